@@ -1,0 +1,113 @@
+#pragma once
+// Event<Args...>: a list of handlers, each an (object, member function) pair.
+//
+// - Subscribe appends; subscribing the same handler twice makes it run twice.
+// - Unsubscribe removes the most recently added equal handler; an unknown one is ignored.
+// - Raise calls the handlers in subscription order on the list as it stood when the raise
+//   began: handlers added or removed meanwhile take part from the next raise on. The list is
+//   copied only when it is changed during a raise, so a plain raise allocates nothing.
+// - Each call is guarded: an exception (a MissingReference) is logged and the raise goes on.
+//   A handler whose object has died is skipped.
+
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "platform/scene/object.hpp"
+#include "platform/scene/world.hpp"
+
+namespace ls {
+
+template <class... Args> class Event {
+public:
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    ~Event() { Release(m_list); }
+
+    template <class C> void Subscribe(C* target, void (C::*fn)(Args...)) {
+        Handler h = Make(target, fn);
+        Writable().items.push_back(h);
+    }
+    template <class C> void Unsubscribe(C* target, void (C::*fn)(Args...)) {
+        Handler h = Make(target, fn);
+        if (!m_list) return;
+        auto& items = m_list->items;
+        for (size_t i = items.size(); i-- > 0;) {
+            if (items[i].SameAs(h)) {
+                Writable().items.erase(Writable().items.begin() + std::ptrdiff_t(i));
+                return;
+            }
+        }
+    }
+    void Clear() {
+        Release(m_list);
+        m_list = nullptr;
+    }
+    size_t Count() const { return m_list ? m_list->items.size() : 0; }
+
+    void Raise(Args... args) const {
+        List* snapshot = m_list;
+        if (!snapshot) return;
+        ++snapshot->refs; // keeps this exact list alive and unchanged while we walk it
+        for (const Handler& h : snapshot->items) {
+            if (h.context && !detail::IsLive(h.handle)) continue;
+            Guarded(h.context, "event handler", [&] { h.thunk(h.target, h.fn, args...); });
+        }
+        Release(snapshot);
+    }
+
+private:
+    using Thunk = void (*)(void*, const unsigned char*, Args...);
+    struct Handler {
+        void* target = nullptr;
+        alignas(8) unsigned char fn[16] = {};
+        Thunk thunk = nullptr;
+        const Object* context = nullptr; // the target as an Object, for liveness and logs
+        ObjectHandle handle;
+        bool SameAs(const Handler& o) const {
+            return target == o.target && thunk == o.thunk && std::memcmp(fn, o.fn, sizeof fn) == 0;
+        }
+    };
+    struct List {
+        int refs = 1;
+        std::vector<Handler> items;
+    };
+
+    template <class C> static Handler Make(C* target, void (C::*fn)(Args...)) {
+        using Fn = void (C::*)(Args...);
+        static_assert(sizeof(Fn) <= 16, "member function pointer too large");
+        Handler h;
+        h.target = target;
+        std::memcpy(h.fn, &fn, sizeof(Fn));
+        h.thunk = [](void* t, const unsigned char* raw, Args... a) {
+            Fn f;
+            std::memcpy(&f, raw, sizeof(Fn));
+            (static_cast<C*>(t)->*f)(a...);
+        };
+        if constexpr (std::is_base_of_v<Object, C>) {
+            h.context = target;
+            h.handle = static_cast<const Object*>(target)->Handle();
+        }
+        return h;
+    }
+
+    // The list to change: ours when no raise holds it, else a fresh copy.
+    List& Writable() {
+        if (!m_list) m_list = new List();
+        else if (m_list->refs > 1) {
+            List* copy = new List();
+            copy->items = m_list->items;
+            Release(m_list);
+            m_list = copy;
+        }
+        return *m_list;
+    }
+    static void Release(List* list) {
+        if (list && --list->refs == 0) delete list;
+    }
+
+    List* m_list = nullptr;
+};
+
+} // namespace ls

@@ -1,0 +1,117 @@
+#pragma once
+// Object, the root of everything the World or the asset store owns, and Ref<T>, the only way
+// game code holds on to another object across frames.
+//
+// Every Object takes a slot in one table; a Ref remembers the slot and its generation. When the
+// object dies the slot's generation moves on, so every Ref to it reads empty: O(1), no allocation.
+// Using an empty Ref throws MissingReference, which the World's guarded calls catch and log.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/scene/type_info.hpp"
+
+namespace ls {
+
+struct ObjectHandle {
+    uint32_t index = 0;
+    uint32_t generation = 0; // 0 is never a live generation
+    friend bool operator==(ObjectHandle, ObjectHandle) = default;
+};
+
+namespace detail {
+struct ObjectSlot {
+    class Object* object = nullptr;
+    uint32_t generation = 1;
+};
+std::vector<ObjectSlot>& ObjectSlots();
+inline bool IsLive(ObjectHandle h) {
+    auto& slots = ObjectSlots();
+    return h.generation != 0 && h.index < slots.size() && slots[h.index].generation == h.generation;
+}
+} // namespace detail
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    static const TypeInfo& StaticType();
+    virtual const TypeInfo& GetType() const = 0;
+    // The name shown in logs and dumps; components answer with their object's name.
+    virtual std::string_view GetName() const = 0;
+
+    ObjectHandle Handle() const { return m_handle; }
+    bool IsA(const TypeInfo& type) const;
+    template <class T> T* As() { return dynamic_cast<T*>(this); }
+
+    static Object* FromHandle(ObjectHandle h) {
+        return detail::IsLive(h) ? detail::ObjectSlots()[h.index].object : nullptr;
+    }
+
+private:
+    ObjectHandle m_handle;
+};
+
+// Thrown when an empty Ref is used. `what()` names the field and type when known.
+class MissingReference : public std::runtime_error {
+public:
+    explicit MissingReference(const std::string& message) : std::runtime_error(message) {}
+};
+
+[[noreturn]] void ThrowMissingReference(const char* field, const char* typeName);
+
+// A non-owning reference to an Object (a GameObject, a component or an asset).
+template <class T> class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) : m_ptr(object) {
+        if (object) m_handle = static_cast<const Object*>(object)->Handle();
+    }
+    Ref(T& object) : Ref(&object) {}
+    template <class U>
+        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
+    Ref(const Ref<U>& other) : m_ptr(other.Get()), m_handle(other.Get() ? other.Handle() : ObjectHandle{}) {}
+
+    // The "refers to a live object" test.
+    explicit operator bool() const { return m_ptr != nullptr && detail::IsLive(m_handle); }
+
+    // Never throws: nullptr when empty.
+    T* Get() const { return *this ? m_ptr : nullptr; }
+    T* operator->() const { return &Checked(); }
+    T& operator*() const { return Checked(); }
+
+    void Reset() { *this = Ref(); }
+    ObjectHandle Handle() const { return m_handle; }
+
+    // Field name used in the MissingReference message; set by the content loader.
+    void SetDebugName(const char* name) { m_debugName = name; }
+
+    // Empty and dead refs compare equal, as do two refs to the same live object.
+    friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+    friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return !a; }
+
+private:
+    T& Checked() const {
+        if (!*this) ThrowMissingReference(m_debugName, TypeNameOf());
+        return *m_ptr;
+    }
+    static const char* TypeNameOf() {
+        if constexpr (requires { T::StaticType(); }) return T::StaticType().Name.c_str();
+        else return nullptr;
+    }
+
+    T* m_ptr = nullptr;
+    ObjectHandle m_handle;
+    const char* m_debugName = nullptr;
+};
+
+} // namespace ls

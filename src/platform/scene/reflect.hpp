@@ -1,0 +1,281 @@
+#pragma once
+// Declaring authored fields and the types that carry them.
+//
+//   class PlayerV2 : public ls::Component {
+//       LS_OBJECT(PlayerV2, ls::Component, "PlayerV2")
+//   public:
+//       float MaxSpeed = 0;
+//       ls::Ref<ls::PathFollower> m_Follower;
+//       static void Reflect(ls::FieldTable<PlayerV2>& t) {
+//           t.Field("MaxSpeed", &PlayerV2::MaxSpeed).Field("m_Follower", &PlayerV2::m_Follower);
+//       }
+//   };
+//
+// Records (plain structs inside components or assets) declare `static void Reflect(...)` the same
+// way and need no macro. Enumerations are named with LS_ENUM_NAMES. Field types: bool, int,
+// float, double, std::string, glm::vec2/3/4, Color, enums, Ref<T>, TemplateRef, records and
+// std::vector of any of these.
+
+#include <array>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/color.hpp"
+#include "platform/scene/object.hpp"
+#include "platform/scene/template_ref.hpp"
+#include "platform/scene/type_info.hpp"
+
+namespace ls {
+
+using Json = nlohmann::json;
+
+template <class C> class FieldTable;
+
+template <class E> struct EnumEntry {
+    E Value;
+    const char* Name;
+};
+// Specialise with LS_ENUM_NAMES(Enum, {Enum::A, "A"}, ...).
+template <class E> struct EnumNames;
+
+template <class T> const FieldCodec& CodecFor();
+
+namespace detail {
+
+std::string Describe(const Json& value); // "a string \"fast\"" style, for errors
+
+template <class C>
+concept HasOwnReflect = requires(FieldTable<C>& table) { C::Reflect(table); };
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::Entries; };
+
+struct BoolCodec final : FieldCodec {
+    void Read(const Json& v, void* a, FieldReader& r) const override;
+    Json Write(const void* a, FieldWriter&) const override;
+    std::string TypeName() const override { return "bool"; }
+};
+struct IntCodec final : FieldCodec {
+    void Read(const Json& v, void* a, FieldReader& r) const override;
+    Json Write(const void* a, FieldWriter&) const override;
+    std::string TypeName() const override { return "int"; }
+};
+struct FloatCodec final : FieldCodec {
+    void Read(const Json& v, void* a, FieldReader& r) const override;
+    Json Write(const void* a, FieldWriter&) const override;
+    std::string TypeName() const override { return "float"; }
+};
+struct DoubleCodec final : FieldCodec {
+    void Read(const Json& v, void* a, FieldReader& r) const override;
+    Json Write(const void* a, FieldWriter&) const override;
+    std::string TypeName() const override { return "double"; }
+};
+struct StringCodec final : FieldCodec {
+    void Read(const Json& v, void* a, FieldReader& r) const override;
+    Json Write(const void* a, FieldWriter&) const override;
+    std::string TypeName() const override { return "string"; }
+};
+template <int N> struct VecCodec final : FieldCodec {
+    void Read(const Json& v, void* a, FieldReader& r) const override;
+    Json Write(const void* a, FieldWriter&) const override;
+    std::string TypeName() const override { return "vec" + std::to_string(N); }
+};
+struct ColorCodec final : FieldCodec {
+    void Read(const Json& v, void* a, FieldReader& r) const override;
+    Json Write(const void* a, FieldWriter&) const override;
+    std::string TypeName() const override { return "color"; }
+};
+struct TemplateRefCodec final : FieldCodec {
+    void Read(const Json& v, void* a, FieldReader& r) const override;
+    Json Write(const void* a, FieldWriter& w) const override;
+    std::string TypeName() const override { return "template"; }
+};
+
+template <class E> struct EnumCodec final : FieldCodec {
+    void Read(const Json& v, void* a, FieldReader& r) const override {
+        auto& out = *static_cast<E*>(a);
+        if (v.is_string()) {
+            for (const auto& e : EnumNames<E>::Entries)
+                if (v.template get_ref<const std::string&>() == e.Name) {
+                    out = e.Value;
+                    return;
+                }
+            r.Fail("unknown value " + Describe(v) + " for " + TypeName());
+        } else if (v.is_number_integer()) {
+            out = static_cast<E>(v.template get<int>());
+        } else {
+            r.Fail("expected a name of " + TypeName() + ", got " + Describe(v));
+        }
+    }
+    Json Write(const void* a, FieldWriter&) const override {
+        E value = *static_cast<const E*>(a);
+        for (const auto& e : EnumNames<E>::Entries)
+            if (e.Value == value) return e.Name;
+        return static_cast<int>(value);
+    }
+    std::string TypeName() const override {
+        std::string names;
+        for (const auto& e : EnumNames<E>::Entries) names += (names.empty() ? "" : "|") + std::string(e.Name);
+        return "enum(" + names + ")";
+    }
+};
+
+template <class T> struct RefCodec final : FieldCodec {
+    void Read(const Json& v, void* a, FieldReader& r) const override {
+        auto* out = static_cast<Ref<T>*>(a);
+        if (v.is_null()) {
+            *out = Ref<T>();
+            return;
+        }
+        const TypeInfo& wanted = T::StaticType();
+        if (v.is_object() && v.contains("asset")) {
+            if (Object* found = r.FindAsset(v, wanted)) *out = Ref<T>(static_cast<T*>(found->template As<T>()));
+            return;
+        }
+        if (v.is_object() && v.contains("ref")) {
+            r.DeferRef(v, wanted, [out](Object* target) {
+                *out = Ref<T>(target ? target->template As<T>() : nullptr);
+            });
+            return;
+        }
+        r.Fail("expected {\"ref\": path} or {\"asset\": name} or null, got " + Describe(v));
+    }
+    Json Write(const void* a, FieldWriter& w) const override {
+        return w.DescribeRef(static_cast<const Ref<T>*>(a)->Get());
+    }
+    std::string TypeName() const override { return "ref(" + T::StaticType().Name + ")"; }
+};
+
+template <class T> struct ListCodec final : FieldCodec {
+    void Read(const Json& v, void* a, FieldReader& r) const override {
+        if (!v.is_array()) {
+            r.Fail("expected a list, got " + Describe(v));
+            return;
+        }
+        auto& out = *static_cast<std::vector<T>*>(a);
+        out.clear();
+        out.resize(v.size());
+        for (size_t i = 0; i < v.size(); ++i) {
+            r.PushPath(std::to_string(i));
+            CodecFor<T>().Read(v[i], &out[i], r);
+            r.PopPath();
+        }
+    }
+    Json Write(const void* a, FieldWriter& w) const override {
+        Json list = Json::array();
+        for (const T& item : *static_cast<const std::vector<T>*>(a)) list.push_back(CodecFor<T>().Write(&item, w));
+        return list;
+    }
+    std::string TypeName() const override { return "list(" + CodecFor<T>().TypeName() + ")"; }
+};
+
+// Reads a JSON object into fields: unknown keys are errors, absent keys keep their values.
+void ReadFieldObject(const Json& v, const std::vector<const FieldInfo*>& fields, void* instance,
+                     FieldReader& r, std::string_view typeName);
+Json WriteFieldObject(const std::vector<const FieldInfo*>& fields, const void* instance,
+                      FieldWriter& w);
+
+template <class R> struct RecordCodec final : FieldCodec {
+    RecordCodec() {
+        FieldTable<R> table(m_fields);
+        R::Reflect(table);
+        for (const auto& f : m_fields) m_view.push_back(&f);
+    }
+    void Read(const Json& v, void* a, FieldReader& r) const override {
+        ReadFieldObject(v, m_view, a, r, TypeName());
+    }
+    Json Write(const void* a, FieldWriter& w) const override { return WriteFieldObject(m_view, a, w); }
+    std::string TypeName() const override { return "record"; }
+
+private:
+    std::vector<FieldInfo> m_fields;
+    std::vector<const FieldInfo*> m_view;
+};
+
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type {
+    using Element = T;
+};
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+
+} // namespace detail
+
+template <class T> const FieldCodec& CodecFor() {
+    using namespace detail;
+    if constexpr (std::is_same_v<T, bool>) { static const BoolCodec c; return c; }
+    else if constexpr (std::is_same_v<T, int>) { static const IntCodec c; return c; }
+    else if constexpr (std::is_same_v<T, float>) { static const FloatCodec c; return c; }
+    else if constexpr (std::is_same_v<T, double>) { static const DoubleCodec c; return c; }
+    else if constexpr (std::is_same_v<T, std::string>) { static const StringCodec c; return c; }
+    else if constexpr (std::is_same_v<T, glm::vec2>) { static const VecCodec<2> c; return c; }
+    else if constexpr (std::is_same_v<T, glm::vec3>) { static const VecCodec<3> c; return c; }
+    else if constexpr (std::is_same_v<T, glm::vec4>) { static const VecCodec<4> c; return c; }
+    else if constexpr (std::is_same_v<T, Color>) { static const ColorCodec c; return c; }
+    else if constexpr (std::is_same_v<T, TemplateRef>) { static const TemplateRefCodec c; return c; }
+    else if constexpr (NamedEnum<T>) { static const EnumCodec<T> c; return c; }
+    else if constexpr (IsRef<T>::value) { static const RefCodec<typename IsRef<T>::Target> c; return c; }
+    else if constexpr (IsVector<T>::value) { static const ListCodec<typename IsVector<T>::Element> c; return c; }
+    else if constexpr (HasOwnReflect<T>) { static const RecordCodec<T> c; return c; }
+    else static_assert(sizeof(T) == 0, "this field type has no codec: declare Reflect or LS_ENUM_NAMES");
+}
+
+template <class C> class FieldTable {
+public:
+    explicit FieldTable(std::vector<FieldInfo>& out) : m_out(out) {}
+
+    template <class M, class Owner> FieldTable& Field(const char* name, M Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, C> || std::is_same_v<Owner, C>);
+        const FieldCodec* codec = &CodecFor<M>();
+        m_out.push_back({name, codec, [member](void* p) -> void* { return &(Cast(p)->*member); }});
+        return *this;
+    }
+
+private:
+    static C* Cast(void* p) {
+        if constexpr (std::is_base_of_v<Object, C>) return static_cast<C*>(static_cast<Object*>(p));
+        else return static_cast<C*>(p);
+    }
+    std::vector<FieldInfo>& m_out;
+};
+
+namespace detail {
+TypeInfo& NewType(std::string name, const TypeInfo* base);
+}
+
+template <class C, class B> const TypeInfo& MakeType(const char* name) {
+    TypeInfo& type = detail::NewType(name, &B::StaticType());
+    if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>)
+        type.Create = [] { return std::unique_ptr<Object>(new C()); };
+    if constexpr (detail::HasOwnReflect<C>) {
+        FieldTable<C> table(type.Fields);
+        C::Reflect(table);
+    }
+    return type;
+}
+
+} // namespace ls
+
+// Inside a class derived from Object: its run-time type, named as content writes it.
+#define LS_OBJECT(Class, BaseClass, FullName)                                                    \
+public:                                                                                          \
+    using Super = BaseClass;                                                                     \
+    static const ::ls::TypeInfo& StaticType() {                                                  \
+        static const ::ls::TypeInfo& s_type = ::ls::MakeType<Class, BaseClass>(FullName);        \
+        return s_type;                                                                           \
+    }                                                                                            \
+    const ::ls::TypeInfo& GetType() const override { return StaticType(); }                      \
+                                                                                                 \
+private:
+
+// At namespace scope: names for an enumeration's values, as content writes them.
+#define LS_ENUM_NAMES(Enum, ...)                                                                 \
+    template <> struct ls::EnumNames<Enum> {                                                     \
+        static constexpr ::ls::EnumEntry<Enum> Entries[] = {__VA_ARGS__};                        \
+    };

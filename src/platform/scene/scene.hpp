@@ -1,0 +1,23 @@
+#pragma once
+// The scene module: everything a component needs.
+//
+//   Object, Ref<T>, MissingReference    object.hpp      lifetime-safe references
+//   TypeInfo, FieldTable, LS_OBJECT      reflect.hpp     run-time types and authored fields
+//   Component                           component.hpp   lifecycle hooks
+//   GameObject, Transform               game_object.hpp, transform.hpp
+//   World, WorldSystem, Guarded         world.hpp       ownership and the frame
+//   Event<Args...>                      event.hpp       subscribe/unsubscribe/raise
+//   Asset, AssetStore                   asset.hpp       shared loaded data
+//   Time, Random, Log                   time.hpp, random.hpp, log.hpp
+
+#include "platform/scene/asset.hpp"
+#include "platform/scene/component.hpp"
+#include "platform/scene/event.hpp"
+#include "platform/scene/game_object.hpp"
+#include "platform/scene/log.hpp"
+#include "platform/scene/object.hpp"
+#include "platform/scene/random.hpp"
+#include "platform/scene/reflect.hpp"
+#include "platform/scene/time.hpp"
+#include "platform/scene/transform.hpp"
+#include "platform/scene/world.hpp"
