@@ -1,0 +1,119 @@
+#pragma once
+// Content: the JSON files under content/ that a level designer authors, parsed once at start-up.
+//
+//   ContentLibrary        every template and asset definition of a content directory
+//     Load(dir)           parse and validate all files; a file with an error is refused whole
+//     LoadAssets(world)   create the asset objects in a World's AssetStore, refs resolved
+//     FindTemplate(name)  a template by name (its file name without .json)
+//   Instantiate(...)      build a template's objects in a World: Awake/OnEnable of the whole
+//                         new hierarchy have run when it returns
+//   LoadScene(...)        unload the World's scene (keeping kept-across-loads roots), then
+//                         instantiate a scene template
+//   DumpObject/DumpScene  write objects back in the content format (every reflected field)
+//
+// Errors name the file (relative to the content directory) and the JSON path:
+//   levels/level_03.json: /children/4/components/1/Max_Speed: expected a number, got "fast"
+//
+// Template format: {"name", "tag", "layer", "active", "transform": {"position", "rotation" (Euler
+// degrees), "scale"}, "components": [{"type": "T", <fields>}], "children": [...]}. A child may be
+// {"template": "runner", ...} to nest another template: its own "name", "tag", "layer",
+// "active", "transform" keys replace the nested root's, "overrides": {"path/in/nested": {"active",
+// "tag", "layer", "transform", "components": {"Type" or "Type#n": {<fields>}}}} change its
+// insides, and "components"/"children" add to its root. References: {"ref": "a/b", "type": "T"}
+// by path from the template root ("" is the root; a leading "/" starts from the scene roots),
+// {"asset": "Name"}, {"template": "name"}.
+//
+// Asset files (config/, materials/, sounds/ and any other folder but scenes/, templates/,
+// levels/): {"type": "T", "name": "N", "fields": {...}} or {"assets": [ ... ]}. Every WAV in
+// sounds/ is an AudioClip asset named after its file, when that type is registered.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/scene.hpp"
+
+namespace ls {
+
+struct ContentError {
+    std::string File; // relative to the content directory
+    std::string Path; // JSON pointer, "" for the whole file
+    std::string Message;
+    std::string ToString() const;
+};
+
+// A parsed template: immutable once loaded.
+struct Template {
+    std::string Name;
+    std::string File;
+    nlohmann::json Root;
+};
+
+struct AssetDefinition {
+    std::string File;
+    std::string JsonPath; // where in the file
+    const TypeInfo* Type = nullptr;
+    std::string Name;
+    nlohmann::json Fields;
+};
+
+class ContentLibrary {
+public:
+    // Parses and validates every file below `root`. Returns false when any file failed; the
+    // files that passed stay usable. Types must be registered first.
+    bool Load(const std::filesystem::path& root);
+    const std::vector<ContentError>& Errors() const { return m_errors; }
+    const std::filesystem::path& Root() const { return m_root; }
+
+    // Adds parsed templates from memory (tests); `file` is used in error messages.
+    bool AddTemplate(std::string name, nlohmann::json root, std::string file = "");
+    bool AddAssets(const nlohmann::json& fileJson, std::string file);
+
+    const Template* FindTemplate(std::string_view name) const;
+    std::vector<const Template*> Templates() const;
+    const std::vector<AssetDefinition>& AssetDefinitions() const { return m_assets; }
+
+    // Creates every asset in `world`'s AssetStore. Returns false (and logs) on errors.
+    bool LoadAssets(World& world);
+
+private:
+    friend class ContentReader;
+    void Fail(const std::string& file, const std::string& path, std::string message);
+    bool ParseFile(const std::filesystem::path& file, nlohmann::json& out);
+    std::vector<Asset*> CreateAssets(World& world, std::vector<ContentError>& errors) const;
+
+    std::filesystem::path m_root;
+    std::map<std::string, std::unique_ptr<Template>, std::less<>> m_templates;
+    std::vector<AssetDefinition> m_assets;
+    std::vector<ContentError> m_errors;
+};
+
+// The library instantiation and TemplateRef fields use: set once by the program (and by tests).
+void SetActiveContent(const ContentLibrary* library);
+const ContentLibrary* ActiveContent();
+
+// Builds the template's objects under `parent` (or at the scene root). On an error nothing is
+// left behind: the errors are logged (and returned when `errors` is given) and nullptr comes back.
+GameObject* Instantiate(World& world, const Template& t, Transform* parent = nullptr,
+                        std::vector<ContentError>* errors = nullptr);
+GameObject* Instantiate(World& world, const Template& t, glm::vec3 position, glm::quat rotation,
+                        Transform* parent = nullptr);
+GameObject* Instantiate(World& world, const TemplateRef& t, Transform* parent = nullptr);
+GameObject* Instantiate(World& world, const TemplateRef& t, glm::vec3 position, glm::quat rotation,
+                        Transform* parent = nullptr);
+const std::string& TemplateName(const TemplateRef& t);
+
+GameObject* LoadScene(World& world, const Template& scene);
+
+// Writes an object and its children in the content format. References to objects inside
+// `context` are written relative to it, others from the scene roots ("/A/b").
+nlohmann::json DumpObject(const GameObject& object, const GameObject* context = nullptr);
+nlohmann::json DumpScene(const World& world);
+
+} // namespace ls

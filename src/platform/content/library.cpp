@@ -1,0 +1,244 @@
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/content/content.hpp"
+#include "platform/content/content_reader.hpp"
+
+namespace ls {
+
+bool CheckTemplate(const ContentLibrary& library, World& scratch, const Template& t,
+                   std::vector<ContentError>& errors);
+
+namespace {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+bool IsTemplateFolder(const std::string& first) {
+    return first == "scenes" || first == "templates" || first == "levels";
+}
+
+// Restores the current World after a scratch World has been used for checks.
+class ScratchWorld {
+public:
+    ScratchWorld() : m_previous(World::Current()) {}
+    ~ScratchWorld() {
+        m_world.reset();
+        if (m_previous) m_previous->MakeCurrent();
+    }
+    World& Get() { return *m_world; }
+
+private:
+    World* m_previous;
+    std::unique_ptr<World> m_world = std::make_unique<World>();
+};
+
+} // namespace
+
+void ContentLibrary::Fail(const std::string& file, const std::string& path, std::string message) {
+    m_errors.push_back({file, path, std::move(message)});
+}
+
+bool ContentLibrary::ParseFile(const fs::path& file, Json& out) {
+    const std::string rel = fs::relative(file, m_root).generic_string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Fail(rel, "", "cannot be read");
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        out = Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+        // nlohmann reports a byte offset; turn it into a line for people.
+        std::string s = text.str();
+        size_t upto = std::min<size_t>(e.byte, s.size());
+        int line = 1 + int(std::count(s.begin(), s.begin() + std::ptrdiff_t(upto), '\n'));
+        std::string what = e.what();
+        size_t detailAt = what.find("error while");
+        if (detailAt != std::string::npos && detailAt >= 7) detailAt -= 7; // keep "syntax "
+        Fail(rel, "", Str("line ", line, ": not valid JSON: ", detailAt == std::string::npos ? what : what.substr(detailAt)));
+        return false;
+    }
+    return true;
+}
+
+bool ContentLibrary::AddTemplate(std::string name, Json root, std::string file) {
+    if (m_templates.count(name)) {
+        Fail(file, "", Str("a template named \"", name, "\" exists already (", m_templates[name]->File, ")"));
+        return false;
+    }
+    auto t = std::make_unique<Template>();
+    t->Name = name;
+    t->File = file.empty() ? name : file;
+    t->Root = std::move(root);
+    m_templates[name] = std::move(t);
+    return true;
+}
+
+bool ContentLibrary::AddAssets(const Json& j, std::string file) {
+    std::vector<std::pair<const Json*, std::string>> entries;
+    if (j.is_object() && j.contains("assets")) {
+        if (!j["assets"].is_array()) {
+            Fail(file, "/assets", "expected a list of assets");
+            return false;
+        }
+        for (size_t i = 0; i < j["assets"].size(); ++i) entries.push_back({&j["assets"][i], "/assets/" + std::to_string(i)});
+    } else {
+        entries.push_back({&j, ""});
+    }
+    std::vector<AssetDefinition> parsed;
+    bool ok = true;
+    for (auto& [e, path] : entries) {
+        auto fail = [&](const std::string& where, std::string msg) {
+            Fail(file, path + where, std::move(msg));
+            ok = false;
+        };
+        if (!e->is_object()) {
+            fail("", "expected an asset object {\"type\", \"name\", \"fields\"}");
+            continue;
+        }
+        for (auto it = e->begin(); it != e->end(); ++it)
+            if (it.key() != "type" && it.key() != "name" && it.key() != "fields" && it.key() != "comment")
+                fail("/" + PointerSegment(it.key()), "unknown key");
+        if (!e->contains("type") || !(*e)["type"].is_string()) {
+            fail("/type", "expected the asset type as a string");
+            continue;
+        }
+        const std::string typeName = (*e)["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Global().Find(typeName);
+        if (!type || !type->IsAsset || !type->Create) {
+            fail("/type", Str("unknown asset type \"", typeName, "\""));
+            continue;
+        }
+        if (!e->contains("name") || !(*e)["name"].is_string()) {
+            fail("/name", "expected the asset name as a string");
+            continue;
+        }
+        Json fields = e->contains("fields") ? (*e)["fields"] : Json::object();
+        if (!fields.is_object()) {
+            fail("/fields", "expected an object of fields");
+            continue;
+        }
+        parsed.push_back({file, path, type, (*e)["name"].get<std::string>(), std::move(fields)});
+    }
+    if (!ok) return false; // a file that fails is refused whole
+    for (auto& a : parsed) m_assets.push_back(std::move(a));
+    return true;
+}
+
+bool ContentLibrary::Load(const fs::path& root) {
+    m_root = root;
+    if (!fs::is_directory(root)) {
+        Fail(root.string(), "", "is not a content directory");
+        return false;
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+
+    const TypeInfo* clipType = TypeRegistry::Global().Find("AudioClip");
+    for (const fs::path& file : files) {
+        const fs::path rel = fs::relative(file, root);
+        const std::string relText = rel.generic_string();
+        const std::string first = rel.begin()->string();
+        if (file.extension() == ".wav") {
+            if (first == "sounds" && clipType) {
+                Json fields = {{"File", fs::relative(file, root / "sounds").generic_string()}};
+                m_assets.push_back({relText, "", clipType, file.stem().string(), fields});
+            }
+            continue;
+        }
+        if (file.extension() != ".json") continue;
+        Json j;
+        if (!ParseFile(file, j)) continue;
+        if (IsTemplateFolder(first)) AddTemplate(file.stem().string(), std::move(j), relText);
+        else AddAssets(j, relText);
+    }
+
+    // Check the assets by making them in a scratch World; drop every asset of a file that fails
+    // and check again, since other assets may have referred to the dropped ones.
+    {
+        ScratchWorld scratch;
+        for (;;) {
+            std::vector<ContentError> errors;
+            World& w = scratch.Get();
+            w.Assets().Clear();
+            CreateAssets(w, errors);
+            if (errors.empty()) break;
+            std::set<std::string> bad;
+            for (auto& e : errors) {
+                bad.insert(e.File);
+                m_errors.push_back(e);
+            }
+            std::erase_if(m_assets, [&](const AssetDefinition& d) { return bad.count(d.File) > 0; });
+        }
+    }
+
+    // Check every template the same way, until no more fail.
+    {
+        ScratchWorld scratch;
+        LoadAssets(scratch.Get());
+        for (bool again = true; again;) {
+            again = false;
+            std::vector<std::string> failed;
+            for (const auto& [name, t] : m_templates) {
+                std::vector<ContentError> errors;
+                if (!CheckTemplate(*this, scratch.Get(), *t, errors)) {
+                    failed.push_back(name);
+                    m_errors.insert(m_errors.end(), errors.begin(), errors.end());
+                }
+            }
+            for (const auto& name : failed) m_templates.erase(name);
+            again = !failed.empty();
+        }
+    }
+    return m_errors.empty();
+}
+
+const Template* ContentLibrary::FindTemplate(std::string_view name) const {
+    auto it = m_templates.find(name);
+    return it == m_templates.end() ? nullptr : it->second.get();
+}
+
+std::vector<const Template*> ContentLibrary::Templates() const {
+    std::vector<const Template*> out;
+    for (const auto& [name, t] : m_templates) out.push_back(t.get());
+    return out;
+}
+
+std::vector<Asset*> ContentLibrary::CreateAssets(World& world, std::vector<ContentError>& errors) const {
+    // Make every asset first, so references between assets resolve whatever the file order.
+    ContentReader reader(this, world, errors);
+    reader.SetAllowObjectRefs(false);
+    std::vector<Asset*> made;
+    for (const auto& def : m_assets) {
+        auto obj = def.Type->Create();
+        auto* asset = static_cast<Asset*>(obj.release());
+        asset->SetName(def.Name);
+        made.push_back(&world.Assets().Add(std::unique_ptr<Asset>(asset)));
+    }
+    for (size_t i = 0; i < m_assets.size(); ++i) {
+        const auto& def = m_assets[i];
+        reader.SetContext(def.File, nullptr);
+        reader.PushPointer(def.JsonPath + "/fields");
+        detail::ReadFieldObject(def.Fields, def.Type->AllFields(), static_cast<Object*>(made[i]), reader,
+                                def.Type->Name);
+        reader.PopPath();
+    }
+    return made;
+}
+
+bool ContentLibrary::LoadAssets(World& world) {
+    std::vector<ContentError> errors;
+    std::vector<Asset*> made = CreateAssets(world, errors);
+    for (Asset* a : made) Guarded(a, "OnLoaded", [&] { a->OnLoaded(); });
+    for (const auto& e : errors) Log::Error(Str("content: ", e.ToString()));
+    return errors.empty();
+}
+
+} // namespace ls

@@ -1,0 +1,273 @@
+// Content: loading templates and assets, nesting with overrides, references, and the errors a
+// broken file gives.
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/content/content.hpp"
+
+namespace {
+
+enum class ProbeMode { Slow, Fast };
+
+struct ProbeRecord {
+    std::string Name;
+    float Value = 0;
+    static void Reflect(ls::FieldTable<ProbeRecord>& t) {
+        t.Field("Name", &ProbeRecord::Name).Field("Value", &ProbeRecord::Value);
+    }
+};
+
+} // namespace
+
+LS_ENUM_NAMES(ProbeMode, {ProbeMode::Slow, "Slow"}, {ProbeMode::Fast, "Fast"})
+
+namespace {
+
+class ProbeAsset : public ls::Asset {
+    LS_OBJECT(ProbeAsset, ls::Asset, "ProbeAsset")
+public:
+    float Speed = 0;
+    ls::Ref<ProbeAsset> Next;
+    ls::TemplateRef Level;
+    static void Reflect(ls::FieldTable<ProbeAsset>& t) {
+        t.Field("Speed", &ProbeAsset::Speed).Field("Next", &ProbeAsset::Next).Field("Level", &ProbeAsset::Level);
+    }
+};
+
+class Probe : public ls::Component {
+    LS_OBJECT(Probe, ls::Component, "Probe")
+public:
+    int Count = 0;
+    std::string Label;
+    ProbeMode Mode = ProbeMode::Slow;
+    ls::Color Tint;
+    glm::vec3 Offset{0.0f};
+    ls::Ref<ls::GameObject> Board;
+    ls::Ref<ls::GameObject> Self;
+    ls::Ref<ls::Transform> Target;
+    ls::Ref<ProbeAsset> Config;
+    ls::TemplateRef Spawn;
+    std::vector<ProbeRecord> Records;
+    std::vector<ls::Ref<Probe>> Others;
+    int Awakes = 0;
+    bool SawBoardInAwake = false;
+
+    void Awake() override {
+        ++Awakes;
+        SawBoardInAwake = bool(Board);
+    }
+    static void Reflect(ls::FieldTable<Probe>& t) {
+        t.Field("Count", &Probe::Count)
+            .Field("Label", &Probe::Label)
+            .Field("Mode", &Probe::Mode)
+            .Field("Tint", &Probe::Tint)
+            .Field("Offset", &Probe::Offset)
+            .Field("Board", &Probe::Board)
+            .Field("Self", &Probe::Self)
+            .Field("Target", &Probe::Target)
+            .Field("Config", &Probe::Config)
+            .Field("Spawn", &Probe::Spawn)
+            .Field("Records", &Probe::Records)
+            .Field("Others", &Probe::Others);
+    }
+};
+
+void RegisterProbes() {
+    ls::TypeRegistry::Global().Register(Probe::StaticType());
+    ls::TypeRegistry::Global().Register(ProbeAsset::StaticType());
+}
+
+class ContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterProbes();
+        ASSERT_TRUE(library.Load(std::string(LASTSEAT_TEST_DATA) + "/content"))
+            << (library.Errors().empty() ? "" : library.Errors()[0].ToString());
+        ls::SetActiveContent(&library);
+        world.MakeCurrent();
+        ASSERT_TRUE(library.LoadAssets(world));
+    }
+    void TearDown() override { ls::SetActiveContent(nullptr); }
+
+    ls::ContentLibrary library;
+    ls::World world;
+};
+
+TEST_F(ContentTest, ExampleSceneShowsEveryFeature) {
+    const ls::Template* scene = library.FindTemplate("example");
+    ASSERT_NE(scene, nullptr);
+    ls::GameObject* root = ls::LoadScene(world, *scene);
+    ASSERT_NE(root, nullptr);
+
+    auto* managers = world.FindByPath("Example/Managers")->GetComponent<Probe>();
+    ls::GameObject* player = world.FindByPath("Example/Player");
+    ASSERT_NE(player, nullptr);
+
+    // Fields of every kind, assets, templates, records and lists.
+    EXPECT_EQ(managers->Label, "manager");
+    ASSERT_TRUE(managers->Config);
+    EXPECT_FLOAT_EQ(managers->Config->Speed, 4.5f);
+    ASSERT_TRUE(managers->Config->Next);
+    EXPECT_EQ(managers->Config->Next->GetName(), "Other");
+    EXPECT_EQ(ls::TemplateName(managers->Config->Level), "runner");
+    EXPECT_EQ(ls::TemplateName(managers->Spawn), "runner");
+    ASSERT_EQ(managers->Records.size(), 2u);
+    EXPECT_FLOAT_EQ(managers->Records[1].Value, -2.0f);
+    EXPECT_EQ(managers->Offset, glm::vec3(1, 2, 3));
+    // References into a nested template, by path and type; a null list entry stays empty.
+    ASSERT_TRUE(managers->Target);
+    EXPECT_EQ(managers->Target->GetGameObject().GetName(), "head");
+    ASSERT_EQ(managers->Others.size(), 2u);
+    EXPECT_EQ(managers->Others[0].Get(), player->GetComponent<Probe>());
+    EXPECT_FALSE(managers->Others[1]);
+
+    // The nested template: renamed, placed, its tag and layer kept, overrides applied.
+    EXPECT_EQ(player->GetTag(), "player");
+    EXPECT_EQ(player->GetLayer(), 3);
+    EXPECT_NEAR(player->GetTransform().GetEulerAngles().y, 90.0f, 1e-3f);
+    auto probes = player->GetComponents<Probe>();
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[0]->Count, 2);
+    EXPECT_EQ(probes[0]->Mode, ProbeMode::Fast);
+    EXPECT_NEAR(probes[0]->Tint.g, 128.0f / 255.0f, 1e-6f);
+    EXPECT_EQ(probes[0]->Self.Get(), player); // "" is the template's own root
+    ls::GameObject* board = world.FindByPath("Example/Player/skateboard");
+    EXPECT_TRUE(board->ActiveSelf());
+    EXPECT_EQ(board->GetComponent<Probe>()->Label, "ridden");
+    EXPECT_EQ(probes[0]->Board.Get(), board); // resolved inside the nested template
+    EXPECT_EQ(world.FindByPath("Example/Player/body/head")->GetTag(), "head");
+    // Added on top of the nested template: refs resolve from the outer template's root.
+    EXPECT_EQ(probes[1]->Label, "extra");
+    EXPECT_EQ(probes[1]->Board.Get(), world.FindByPath("Example/Managers"));
+    EXPECT_NE(world.FindByPath("Example/Player/hat"), nullptr);
+
+    // References were resolved before any Awake ran.
+    EXPECT_TRUE(probes[0]->SawBoardInAwake);
+    EXPECT_EQ(probes[0]->Awakes, 1);
+}
+
+TEST_F(ContentTest, InstantiateAtPlaceAndDumpRoundTrips) {
+    const ls::Template* runner = library.FindTemplate("runner");
+    ls::GameObject* a = ls::Instantiate(world, *runner, glm::vec3(1, 2, 3), ls::EulerToQuat({0, 180, 0}));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetTransform().GetPosition(), glm::vec3(1, 2, 3));
+    EXPECT_NEAR(a->GetTransform().GetEulerAngles().y, 180.0f, 1e-3f);
+
+    nlohmann::json dumped = ls::DumpObject(*a, a);
+    EXPECT_EQ(dumped["components"][0]["type"], "Probe");
+    EXPECT_EQ(dumped["components"][0]["Board"]["ref"], "skateboard");
+    EXPECT_EQ(dumped["components"][0]["Mode"], "Fast");
+
+    // What was dumped loads again into the same thing.
+    ASSERT_TRUE(library.AddTemplate("dumped", dumped, "dumped.json"));
+    ls::GameObject* b = ls::Instantiate(world, *library.FindTemplate("dumped"));
+    ASSERT_NE(b, nullptr);
+    auto* probe = b->GetComponent<Probe>();
+    EXPECT_EQ(probe->Board->GetName(), "skateboard");
+    EXPECT_EQ(probe->Tint, a->GetComponent<Probe>()->Tint);
+    EXPECT_EQ(b->GetTransform().GetPosition(), glm::vec3(1, 2, 3));
+}
+
+struct BadFile {
+    const char* name;
+    const char* file; // relative to the content directory
+    const char* text;
+    const char* error; // ToString() of the first error
+};
+
+class ContentErrors : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(ContentErrors, NameTheFileAndPath) {
+    RegisterProbes();
+    const BadFile& bad = GetParam();
+    auto dir = std::filesystem::temp_directory_path() / ("ls_content_" + std::string(bad.name));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "templates");
+    std::filesystem::create_directories(dir / "config");
+    std::ofstream(dir / "templates/good.json") << R"({"name": "Good", "children": [{"name": "kid"}]})";
+    std::ofstream(dir / "config/good.json") << R"({"type": "ProbeAsset", "name": "Fine"})";
+    std::filesystem::create_directories((dir / bad.file).parent_path());
+    std::ofstream(dir / bad.file) << bad.text;
+
+    ls::ContentLibrary library;
+    EXPECT_FALSE(library.Load(dir));
+    ASSERT_FALSE(library.Errors().empty());
+    EXPECT_EQ(library.Errors()[0].ToString().substr(0, std::string(bad.error).size()), bad.error)
+        << library.Errors()[0].ToString();
+    // The good files load; the bad one is refused whole.
+    EXPECT_NE(library.FindTemplate("good"), nullptr);
+    if (std::string(bad.file).rfind("templates/", 0) == 0) {
+        EXPECT_EQ(library.FindTemplate("bad"), nullptr);
+    }
+    size_t fromBadFile = 0;
+    for (const auto& def : library.AssetDefinitions()) fromBadFile += def.File == bad.file;
+    EXPECT_EQ(fromBadFile, 0u);
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ContentErrors,
+    ::testing::Values(
+        BadFile{"not_json", "templates/bad.json", "{\"name\": \n oops}",
+                "templates/bad.json: line 2: not valid JSON"},
+        BadFile{"unknown_component", "templates/bad.json",
+                R"({"name": "B", "components": [{"type": "Probe"}, {"type": "Rocket"}]})",
+                "templates/bad.json: /components/1/type: unknown component type \"Rocket\""},
+        BadFile{"unknown_field", "templates/bad.json",
+                R"({"name": "B", "children": [{"components": [{"type": "Probe", "Max_Speed": 3}]}]})",
+                "templates/bad.json: /children/0/components/0/Max_Speed: unknown field of Probe"},
+        BadFile{"wrong_type", "templates/bad.json",
+                R"({"name": "B", "components": [{"type": "Probe", "Count": "fast"}]})",
+                "templates/bad.json: /components/0/Count: expected a whole number, got \"fast\""},
+        BadFile{"wrong_enum", "templates/bad.json",
+                R"({"name": "B", "components": [{"type": "Probe", "Mode": "Warp"}]})",
+                "templates/bad.json: /components/0/Mode: unknown value \"Warp\" for enum(Slow|Fast)"},
+        BadFile{"bad_record_field", "templates/bad.json",
+                R"({"name": "B", "components": [{"type": "Probe", "Records": [{"Name": "x", "Value": true}]}]})",
+                "templates/bad.json: /components/0/Records/0/Value: expected a number, got true"},
+        BadFile{"unresolved_ref", "templates/bad.json",
+                R"({"name": "B", "components": [{"type": "Probe", "Board": {"ref": "nobody"}}]})",
+                "templates/bad.json: /components/0/Board: unresolved reference \"nobody\": no object there"},
+        BadFile{"ref_wrong_component", "templates/bad.json",
+                R"({"name": "B", "children": [{"name": "kid"}], "components": [{"type": "Probe", "Others": [{"ref": "kid"}]}]})",
+                "templates/bad.json: /components/0/Others/0: unresolved reference \"kid\": 'kid' has no Probe"},
+        BadFile{"unresolved_asset", "templates/bad.json",
+                R"({"name": "B", "components": [{"type": "Probe", "Config": {"asset": "Nope"}}]})",
+                "templates/bad.json: /components/0/Config: unresolved asset \"Nope\" (ProbeAsset)"},
+        BadFile{"unresolved_template", "templates/bad.json",
+                R"({"name": "B", "children": [{"template": "ghost"}]})",
+                "templates/bad.json: /children/0/template: unresolved template \"ghost\""},
+        BadFile{"self_nesting", "templates/bad.json", R"({"name": "B", "children": [{"template": "bad"}]})",
+                "templates/bad.json: /children/0/template: template \"bad\" contains itself"},
+        BadFile{"bad_override_path", "templates/bad.json",
+                R"({"name": "B", "children": [{"template": "good", "overrides": {"ghost": {"active": false}}}]})",
+                "templates/bad.json: /children/0/overrides/ghost: no object \"ghost\" in the nested template"},
+        BadFile{"unknown_key", "templates/bad.json", R"({"name": "B", "children": [{"nmae": "typo"}]})",
+                "templates/bad.json: /children/0/nmae: unknown key"},
+        BadFile{"bad_transform", "templates/bad.json", R"({"name": "B", "transform": {"position": [1, 2]}})",
+                "templates/bad.json: /transform/position: expected a list of 3 numbers, got a list"},
+        BadFile{"asset_unknown_type", "config/bad.json", R"({"type": "Spaceship", "name": "X"})",
+                "config/bad.json: /type: unknown asset type \"Spaceship\""},
+        BadFile{"asset_bad_field", "config/bad.json",
+                R"({"assets": [{"type": "ProbeAsset", "name": "A"}, {"type": "ProbeAsset", "name": "B", "fields": {"Speed": "x"}}]})",
+                "config/bad.json: /assets/1/fields/Speed: expected a number, got \"x\""},
+        BadFile{"asset_object_ref", "config/bad.json",
+                R"({"type": "ProbeAsset", "name": "A", "fields": {"Next": {"ref": "x"}}})",
+                "config/bad.json: /fields/Next: object references are not allowed here (only assets and templates)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ContentErrorsFollow, TemplateNestingARefusedTemplateIsRefusedToo) {
+    RegisterProbes();
+    ls::ContentLibrary library;
+    library.AddTemplate("broken", R"({"name": "X", "components": [{"type": "Nope"}]})"_json, "templates/broken.json");
+    library.AddTemplate("user", R"({"name": "U", "children": [{"template": "broken"}]})"_json, "templates/user.json");
+    ls::World world;
+    std::vector<ls::ContentError> errors;
+    EXPECT_EQ(ls::Instantiate(world, *library.FindTemplate("user"), nullptr, &errors), nullptr);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0].File, "templates/user.json");
+    EXPECT_TRUE(world.Roots().empty()) << "nothing half-built is left behind";
+}
+
+} // namespace
