@@ -1,5 +1,7 @@
 #include "platform/scene/random.hpp"
 
+#include <algorithm>
+
 namespace ls {
 
 void Random::Seed(uint64_t seed) {
@@ -29,7 +31,10 @@ int Random::Range(int minInclusive, int maxExclusive) {
 float Random::Value() { return float(double(NextU32()) / 4294967295.0); }
 
 float Random::Range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * Value();
+    float v = minInclusive + (maxInclusive - minInclusive) * Value();
+    // Rounding can step just past an end (a draw of 1 on [-0.3, 0.9] gives 0.90000004).
+    float lo = std::min(minInclusive, maxInclusive), hi = std::max(minInclusive, maxInclusive);
+    return std::clamp(v, lo, hi);
 }
 
 } // namespace ls

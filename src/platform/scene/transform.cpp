@@ -24,18 +24,22 @@ glm::quat EulerToQuat(glm::vec3 d) {
 }
 
 glm::vec3 QuatToEuler(const glm::quat& q) {
-    glm::mat3 m = glm::mat3_cast(glm::normalize(q)); // m[column][row]
-    float sx = glm::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sx);
-    float y, z;
-    if (std::abs(sx) < 0.99999f) {
+    // In double and split on cos(x) itself: near x = ±90 float noise (or an early cut-over to
+    // the locked case) would fold Z into Y and turn the object by a tenth of a degree.
+    glm::dquat dq = glm::normalize(glm::dquat(q.w, q.x, q.y, q.z));
+    glm::dmat3 m = glm::mat3_cast(dq); // m[column][row]
+    double sx = -m[2][1];
+    double cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    double x = std::atan2(sx, cx);
+    double y, z;
+    if (cx > 1e-6) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0;
     }
-    glm::vec3 e = glm::degrees(glm::vec3(x, y, z));
+    glm::vec3 e = glm::vec3(glm::degrees(glm::dvec3(x, y, z)));
     // Snap tiny float noise so 360 - 1e-5 reads as 0.
     for (int i = 0; i < 3; ++i) {
         e[i] = Repeat360(e[i]);

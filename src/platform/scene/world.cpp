@@ -110,6 +110,7 @@ void World::Destroy(Object& object) {
             return;
         }
         c->m_destroyMarked = true;
+        RemoveFromRegistry(*c); // like GetComponent, searches stop finding it at once
         m_pendingDestroy.push_back(c->Handle());
     } else {
         Log::Error(Str("Destroy: '", object.GetName(), "' is not a scene object"));
@@ -336,21 +337,23 @@ void World::RemoveFromRegistry(Component& c) {
 }
 
 namespace {
-// Sibling indices from the root down, then the component's index: scene order, compared
-// lexicographically.
+// Scene order as a key compared lexicographically: root index and sibling indices from the root
+// down (each + 1), a 0 that ends the path, then the component's index. The 0 puts an object's
+// own components before any of its children's, whatever the component index.
 std::vector<uint32_t> SceneOrderKey(const Component& c, const std::vector<GameObject*>& roots) {
     std::vector<uint32_t> key;
     const GameObject& go = c.GetGameObject();
     const auto& comps = go.Components();
     for (size_t i = 0; i < comps.size(); ++i)
         if (comps[i].get() == &c) key.push_back(uint32_t(i));
+    key.push_back(0);
     const Transform* t = &go.GetTransform();
     while (t->GetParent()) {
-        key.push_back(uint32_t(t->GetSiblingIndex()));
+        key.push_back(uint32_t(t->GetSiblingIndex()) + 1);
         t = t->GetParent();
     }
     auto it = std::find(roots.begin(), roots.end(), &t->GetGameObject());
-    key.push_back(uint32_t(it - roots.begin()));
+    key.push_back(uint32_t(it - roots.begin()) + 1);
     std::reverse(key.begin(), key.end());
     return key;
 }
@@ -441,7 +444,9 @@ void World::Step(float realDeltaTime) {
     size_t timerCount = m_timers.size();
     for (size_t i = 0; i < timerCount; ++i) {
         // Index, not reference: a callback may add timers and grow the vector.
-        while (m_timers[i].owner && time.Now >= m_timers[i].next) {
+        // The tolerance of the fixed steps: float frame times (0.02f is a hair under 1/50 s)
+        // must not push a call one frame late.
+        while (m_timers[i].owner && time.Now + 1e-6 >= m_timers[i].next) {
             Component* owner = m_timers[i].owner.Get();
             m_timers[i].next += m_timers[i].period > 0 ? m_timers[i].period : 1e30;
             if (owner->GetGameObject().ActiveInHierarchy()) {

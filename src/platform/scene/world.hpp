@@ -39,6 +39,8 @@ template <class F> bool Guarded(const Object* context, std::string_view callback
         LogCallbackError(context, callback, e.what());
     } catch (const std::exception& e) {
         LogCallbackError(context, callback, e.what());
+    } catch (...) {
+        LogCallbackError(context, callback, "an exception that is not a std::exception");
     }
     return false;
 }

@@ -1,0 +1,105 @@
+#include "app/options.hpp"
+
+#include <CLI/CLI.hpp>
+
+namespace lsapp {
+
+namespace {
+
+bool ParseScreenshot(const std::string& text, double defaultAt, Screenshot& out, std::string& error) {
+    size_t at = text.rfind('@');
+    out.File = text.substr(0, at);
+    out.At = defaultAt;
+    if (at != std::string::npos) {
+        try {
+            size_t used = 0;
+            out.At = std::stod(text.substr(at + 1), &used);
+            if (used != text.size() - at - 1) throw std::invalid_argument("trailing");
+        } catch (const std::exception&) {
+            error = "--screenshot " + text + ": expected FILE@SECONDS";
+            return false;
+        }
+    }
+    if (out.File.empty() || out.At < 0) {
+        error = "--screenshot " + text + ": expected FILE@SECONDS with a file and a time >= 0";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int ParseOptions(int argc, char** argv, Options& o) {
+    CLI::App app{"Last Seat: race rival runners and the traffic to the last free seat of the bus."};
+    app.set_version_flag("--version", std::string("lastseat ") + LASTSEAT_VERSION);
+    app.option_defaults()->always_capture_default();
+
+    bool headless = false;
+    std::vector<std::string> screenshots;
+    double at = -1;
+    app.add_flag("--headless", headless, "Run without a window");
+    app.add_option("--content", o.ContentDir, "Content directory (default: the installed content)");
+    app.add_option("--data-dir", o.DataDir,
+                   "Where preferences, analytics and notifications are kept "
+                   "(default: $XDG_DATA_HOME/lastseat or ~/.local/share/lastseat)");
+    app.add_option("--seed", o.Seed, "Seed of the random numbers");
+    app.add_option("--log-level", o.LogLevel, "Lowest level logged: error, warning, info, debug")
+        ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
+
+    auto* seconds = app.add_option("--seconds", o.Seconds, "Headless: seconds of game to run")->check(CLI::NonNegativeNumber);
+    auto* frames = app.add_option("--frames", o.Frames, "Headless: frames to run")->check(CLI::NonNegativeNumber);
+    seconds->excludes(frames);
+    app.add_option("--dt", o.Dt, "Headless: seconds per frame")->check(CLI::Range(1e-4, 0.5));
+    app.add_option("--input", o.InputFile, "Headless: input script to play")->check(CLI::ExistingFile);
+    app.add_option("--trace", o.TraceFile, "Headless: write the trace (JSON lines) here");
+    app.add_option("--dump", o.DumpFile, "Headless: write the whole scene here at the end");
+    app.add_flag("--autoplay", o.Autoplay, "Headless: a built-in player that tries to win");
+    app.add_flag("--print-summary", o.PrintSummary, "Headless: print the final summary");
+    app.add_option("--screenshot", screenshots, "Headless: render FILE (a PNG) at SECONDS: FILE@SECONDS")->take_all();
+    app.add_option("--at", at, "Headless: the time of a --screenshot given without @SECONDS");
+    app.add_option("--width", o.Width, "Window width in pixels")->check(CLI::Range(64, 8192));
+    app.add_option("--height", o.Height, "Window height in pixels")->check(CLI::Range(64, 8192));
+    app.add_option("--record", o.RecordFile, "Window: record the player's input as an input script");
+    app.add_flag("--fullscreen", o.Fullscreen, "Window: start in full screen");
+
+    auto* check = app.add_subcommand("check", "Validate all content and exit");
+    auto* pool = app.add_subcommand("pool", "Author the pool holders of the starting scene");
+    pool->add_option("action", o.PoolAction, "prebake, clear or test")
+        ->required()
+        ->check(CLI::IsMember({"prebake", "clear", "test"}));
+    pool->add_option("kind", o.PoolKind, "With test: the kind of pooled item (ChangePuff, LeftFoot, RightFoor)");
+    auto* notifications = app.add_subcommand("notifications", "List the scheduled local notifications");
+    app.require_subcommand(0, 1);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
+    }
+
+    if (check->parsed()) o.RunMode = Options::Mode::Check;
+    else if (pool->parsed()) o.RunMode = Options::Mode::Pool;
+    else if (notifications->parsed()) o.RunMode = Options::Mode::Notifications;
+    else if (headless) o.RunMode = Options::Mode::Headless;
+
+    if (o.RunMode == Options::Mode::Pool && o.PoolAction == "test" && o.PoolKind.empty()) {
+        std::fprintf(stderr, "pool test: name the KIND to test\n");
+        return 2;
+    }
+    for (const auto& s : screenshots) {
+        Screenshot shot;
+        std::string error;
+        if (!ParseScreenshot(s, at >= 0 ? at : 0.0, shot, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        o.Screenshots.push_back(shot);
+    }
+    if (!o.Screenshots.empty() && o.RunMode != Options::Mode::Headless) {
+        std::fprintf(stderr, "--screenshot needs --headless\n");
+        return 2;
+    }
+    return -1;
+}
+
+} // namespace lsapp

@@ -1,0 +1,56 @@
+#pragma once
+// The command line of `lastseat`.
+//
+//   lastseat                      play in a window
+//   lastseat --headless ...       run without a display (tests, CI, screenshots)
+//   lastseat check                validate all content
+//   lastseat pool prebake|clear|test KIND   author the pool holders of the starting scene
+//   lastseat notifications        list the scheduled local notifications
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lsapp {
+
+struct Screenshot {
+    std::string File;
+    double At = 0; // seconds from start
+};
+
+struct Options {
+    enum class Mode { Window, Headless, Check, Pool, Notifications } RunMode = Mode::Window;
+
+    std::string ContentDir;
+    std::string DataDir;
+    uint64_t Seed = 1;
+    std::string LogLevel = "warning";
+
+    // headless
+    std::optional<double> Seconds;
+    std::optional<long> Frames;
+    double Dt = 1.0 / 60.0;
+    std::string InputFile;
+    std::string TraceFile;
+    std::string DumpFile;
+    bool Autoplay = false;
+    bool PrintSummary = false;
+    std::vector<Screenshot> Screenshots;
+    int Width = 720;
+    int Height = 1280;
+
+    // window
+    std::string RecordFile;
+    bool Fullscreen = false;
+
+    // pool
+    std::string PoolAction; // prebake, clear, test
+    std::string PoolKind;
+};
+
+// Parses argv. Returns an exit code to stop with (0 after --help/--version, 2 on a bad command
+// line, with the message printed), or -1 to go on.
+int ParseOptions(int argc, char** argv, Options& options);
+
+} // namespace lsapp

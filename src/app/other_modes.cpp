@@ -1,0 +1,38 @@
+// The small modes: checking content, authoring the pool holders, listing notifications.
+#include <cstdio>
+
+#include "app/modes.hpp"
+#include "app/session.hpp"
+#include "platform/services/services.hpp"
+
+namespace lsapp {
+
+int RunCheck(const Options& options) {
+    ls::ContentLibrary library;
+    std::string errors;
+    const auto dir = ContentDirectory(options);
+    if (!LoadContent(dir, library, errors)) {
+        std::fprintf(stderr, "%s", errors.c_str());
+        std::fprintf(stderr, "lastseat check: %zu error(s) in %s\n", library.Errors().size(), dir.c_str());
+        return 1;
+    }
+    std::printf("lastseat check: %s is fine: %zu templates, %zu assets\n", dir.c_str(),
+                library.Templates().size(), library.AssetDefinitions().size());
+    return 0;
+}
+
+int RunNotifications(const Options& options) {
+    const auto file = DataDirectory(options) / "notifications.json";
+    ls::NotificationSchedule schedule;
+    std::string error;
+    if (!ls::ReadNotificationSchedule(file, schedule, error)) {
+        std::fprintf(stderr, "lastseat notifications: %s\n", error.c_str());
+        return 1;
+    }
+    std::string text = ls::FormatNotificationSchedule(schedule, ls::SystemNow());
+    if (text.empty()) text = "no notifications scheduled\n";
+    std::printf("%s", text.c_str());
+    return 0;
+}
+
+} // namespace lsapp

@@ -1,0 +1,31 @@
+#pragma once
+// Headless screenshots: render the gathered frame offscreen (EGL, no X server) at given times
+// and write PNGs.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/options.hpp"
+
+namespace ls {
+class World;
+}
+
+namespace lsapp {
+
+class ScreenshotTaker {
+public:
+    ScreenshotTaker(std::vector<Screenshot> shots, int width, int height);
+    ~ScreenshotTaker();
+    // After a frame: writes every screenshot whose time has come. False with `error` on failure.
+    bool Take(ls::World& world, std::string& error);
+
+private:
+    struct Gl;
+    std::vector<Screenshot> m_shots;
+    int m_width, m_height;
+    std::unique_ptr<Gl> m_gl;
+};
+
+} // namespace lsapp

@@ -1,0 +1,23 @@
+#include "core/register_game_types.hpp"
+
+void RegisterCoreTypes();
+void RegisterCoreFlowTypes();
+void RegisterRunnerTypes();
+void RegisterModifiersTypes();
+void RegisterTrafficTypes();
+void RegisterFeedbackTypes();
+void RegisterHudTypes();
+void RegisterWorldTypes();
+void RegisterServicesTypes();
+
+void RegisterGameTypes() {
+    RegisterCoreTypes();
+    RegisterCoreFlowTypes();
+    RegisterRunnerTypes();
+    RegisterModifiersTypes();
+    RegisterTrafficTypes();
+    RegisterFeedbackTypes();
+    RegisterHudTypes();
+    RegisterWorldTypes();
+    RegisterServicesTypes();
+}

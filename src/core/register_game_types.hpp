@@ -1,0 +1,5 @@
+#pragma once
+// Makes every game type that content can name known to the TypeRegistry; each folder
+// registers its own. Call after ls::RegisterPlatformTypes().
+
+void RegisterGameTypes();

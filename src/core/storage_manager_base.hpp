@@ -1,0 +1,29 @@
+#pragma once
+// StorageManagerBase: what the game remembers between runs, as properties that read and write
+// the preference store on every access. Nothing is cached, so the store is the only truth.
+
+#include "core/currency_struct.hpp"
+#include "core/settings_vars.hpp"
+#include "core/singleton.hpp"
+
+class StorageManager;
+
+class StorageManagerBase : public BrindleSDK::Singleton<StorageManager> {
+    LS_OBJECT(StorageManagerBase, BrindleSDK::Singleton<StorageManager>, "StorageManagerBase")
+public:
+    static constexpr int MinLevel = 1;
+    static constexpr int MaxLevel = 150;
+
+    int DefaultStartLevel = 1;
+    SettingsVars SettingsPanelVariables;
+    CurrencyStruct Wallet;
+
+    // The stored level number, read clamped to 1..150 (absent reads as 1).
+    int CurrentLevel() const;
+    // Stores the value as given, then refreshes the HUD's level label.
+    void CurrentLevel(int value);
+
+    static void Reflect(ls::FieldTable<StorageManagerBase>& t) {
+        t.Field("DefaultStartLevel", &StorageManagerBase::DefaultStartLevel);
+    }
+};

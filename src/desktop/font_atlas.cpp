@@ -1,0 +1,305 @@
+#include "desktop/font_atlas.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <unordered_map>
+
+#include <stb/stb_truetype.h>
+
+namespace ls::desktop {
+
+namespace {
+
+struct Glyph {
+    float Advance = 0; // baked pixels
+    float OffsetX = 0; // bitmap's top left from the pen, baked pixels, y down
+    float OffsetY = 0;
+    int Width = 0, Height = 0;
+    int AtlasX = 0, AtlasY = 0;
+};
+
+// What the atlas holds: printable ASCII, Latin-1 and the punctuation game texts use.
+std::vector<uint32_t> BakedCodepoints() {
+    std::vector<uint32_t> cps;
+    for (uint32_t c = 32; c < 127; ++c)
+        cps.push_back(c);
+    for (uint32_t c = 160; c < 256; ++c)
+        cps.push_back(c);
+    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u,
+                       0x20ACu, 0x2190u, 0x2192u, 0x2605u, 0xFFFDu})
+        cps.push_back(c);
+    return cps;
+}
+
+} // namespace
+
+struct FontAtlas::Impl {
+    std::vector<unsigned char> Ttf;
+    stbtt_fontinfo Info{};
+    float Scale = 1;                                           // font units to baked pixels
+    float Ascent = 0, Descent = 0, LineGap = 0, CapHeight = 0; // baked pixels
+    std::unordered_map<uint32_t, Glyph> Glyphs;
+    const Glyph* Fallback = nullptr;
+
+    const Glyph& Find(uint32_t cp) const {
+        auto it = Glyphs.find(cp);
+        return it != Glyphs.end() ? it->second : *Fallback;
+    }
+};
+
+FontAtlas::FontAtlas() = default;
+FontAtlas::~FontAtlas() = default;
+
+bool FontAtlas::IsLoaded() const {
+    return m_impl != nullptr;
+}
+
+bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
+    std::ifstream file(ttfPath, std::ios::binary);
+    if (!file) {
+        error = "font " + ttfPath + ": cannot be opened (is fonts-dejavu-core installed?)";
+        return false;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->Ttf.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // The size check comes first: stb_truetype reads the header without knowing the length.
+    if (impl->Ttf.size() < 12 || stbtt_GetFontOffsetForIndex(impl->Ttf.data(), 0) != 0 ||
+        !stbtt_InitFont(&impl->Info, impl->Ttf.data(), 0)) {
+        error = "font " + ttfPath + ": not a TrueType font";
+        return false;
+    }
+    Impl& f = *impl;
+    f.Scale = stbtt_ScaleForMappingEmToPixels(&f.Info, BakeSize);
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&f.Info, &ascent, &descent, &lineGap);
+    f.Ascent = float(ascent) * f.Scale;
+    f.Descent = float(descent) * f.Scale;
+    f.LineGap = float(lineGap) * f.Scale;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    f.CapHeight = stbtt_GetCodepointBox(&f.Info, 'H', &x0, &y0, &x1, &y1) ? float(y1) * f.Scale
+                                                                          : f.Ascent * 0.7f;
+
+    // Render every glyph's distance field, then pack them on shelves of a 1024-wide atlas.
+    struct Baked {
+        uint32_t Cp;
+        Glyph G;
+        unsigned char* Bitmap;
+    };
+    std::vector<Baked> baked;
+    for (uint32_t cp : BakedCodepoints())
+        if (cp == ' ' || stbtt_FindGlyphIndex(&f.Info, int(cp)) != 0)
+            baked.push_back({cp, {}, nullptr});
+    // Distance fields are slow to compute and independent per glyph: share them out.
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    auto bakeEvery = [&f, &baked, workers](size_t first) {
+        for (size_t i = first; i < baked.size(); i += workers) {
+            Baked& b = baked[i];
+            int advance = 0, lsb = 0;
+            stbtt_GetCodepointHMetrics(&f.Info, int(b.Cp), &advance, &lsb);
+            b.G.Advance = float(advance) * f.Scale;
+            int w = 0, h = 0, xoff = 0, yoff = 0;
+            b.Bitmap = stbtt_GetCodepointSDF(&f.Info, f.Scale, int(b.Cp), SdfPadding, 128,
+                                             SdfStepsPerPixel, &w, &h, &xoff, &yoff);
+            if (b.Bitmap) {
+                b.G.Width = w;
+                b.G.Height = h;
+                b.G.OffsetX = float(xoff);
+                b.G.OffsetY = float(yoff);
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t first = 1; first < workers; ++first)
+        threads.emplace_back(bakeEvery, first);
+    bakeEvery(0);
+    for (std::thread& t : threads)
+        t.join();
+
+    const int width = 1024;
+    int x = 1, y = 1, shelf = 0;
+    for (Baked& b : baked) {
+        if (!b.Bitmap) continue;
+        if (x + b.G.Width + 1 > width) {
+            x = 1;
+            y += shelf + 1;
+            shelf = 0;
+        }
+        b.G.AtlasX = x;
+        b.G.AtlasY = y;
+        x += b.G.Width + 1;
+        shelf = std::max(shelf, b.G.Height);
+    }
+    int height = 64;
+    while (height < y + shelf + 1)
+        height *= 2;
+    m_atlasWidth = width;
+    m_atlasHeight = height;
+    m_atlas.assign(size_t(width) * size_t(height), 0);
+    for (Baked& b : baked) {
+        if (b.Bitmap) {
+            for (int row = 0; row < b.G.Height; ++row)
+                std::memcpy(&m_atlas[size_t(b.G.AtlasY + row) * size_t(width) + size_t(b.G.AtlasX)],
+                            b.Bitmap + size_t(row) * size_t(b.G.Width), size_t(b.G.Width));
+            stbtt_FreeSDF(b.Bitmap, nullptr);
+        }
+        f.Glyphs[b.Cp] = b.G;
+    }
+    auto fallback = f.Glyphs.find(0xFFFD);
+    if (fallback == f.Glyphs.end()) fallback = f.Glyphs.find('?');
+    if (fallback == f.Glyphs.end()) {
+        error = "font " + ttfPath + ": has no glyphs for Latin text";
+        return false;
+    }
+    f.Fallback = &fallback->second;
+    m_impl = std::move(impl);
+    return true;
+}
+
+float FontAtlas::LineHeight(float fontSize) const {
+    if (!m_impl) return 0;
+    return (m_impl->Ascent - m_impl->Descent + m_impl->LineGap) * fontSize / BakeSize;
+}
+
+float FontAtlas::Advance(uint32_t codepoint, uint32_t next, float fontSize) const {
+    float advance = m_impl->Find(codepoint).Advance;
+    if (next != 0)
+        advance += float(stbtt_GetCodepointKernAdvance(&m_impl->Info, int(codepoint), int(next))) *
+                   m_impl->Scale;
+    return advance * fontSize / BakeSize;
+}
+
+float FontAtlas::MeasureLine(std::string_view text, float fontSize) const {
+    if (!m_impl) return 0;
+    std::vector<uint32_t> cps;
+    DecodeUtf8(text, cps);
+    float width = 0;
+    for (size_t i = 0; i < cps.size(); ++i)
+        if (cps[i] != '\n') width += Advance(cps[i], i + 1 < cps.size() ? cps[i + 1] : 0, fontSize);
+    return width;
+}
+
+void FontAtlas::BreakLines(const std::vector<uint32_t>& cps, float fontSize, float wrapWidth,
+                           std::vector<Line>& lines) const {
+    auto widthOf = [&](size_t begin, size_t end) {
+        float w = 0;
+        for (size_t i = begin; i < end; ++i)
+            w += Advance(cps[i], i + 1 < end ? cps[i + 1] : 0, fontSize);
+        return w;
+    };
+    auto push = [&](size_t begin, size_t end) {
+        while (end > begin && cps[end - 1] == ' ')
+            --end; // trailing spaces do not shift alignment
+        lines.push_back({begin, end, widthOf(begin, end)});
+    };
+    size_t lineBegin = 0;
+    size_t lastBreak = std::string::npos; // index of the last space on this line
+    for (size_t i = 0; i <= cps.size(); ++i) {
+        if (i == cps.size() || cps[i] == '\n') {
+            push(lineBegin, i);
+            lineBegin = i + 1;
+            lastBreak = std::string::npos;
+            continue;
+        }
+        if (wrapWidth > 0 && cps[i] != ' ' && widthOf(lineBegin, i + 1) > wrapWidth &&
+            lastBreak != std::string::npos) {
+            push(lineBegin, lastBreak);
+            lineBegin = lastBreak + 1;
+            while (lineBegin < i && cps[lineBegin] == ' ')
+                ++lineBegin;
+            lastBreak = std::string::npos;
+        }
+        if (cps[i] == ' ') lastBreak = i;
+    }
+}
+
+glm::vec2 FontAtlas::Measure(std::string_view text, float fontSize, float wrapWidth) const {
+    if (!m_impl) return glm::vec2(0);
+    std::vector<uint32_t> cps;
+    DecodeUtf8(text, cps);
+    std::vector<Line> lines;
+    BreakLines(cps, fontSize, wrapWidth, lines);
+    float width = 0;
+    for (const Line& l : lines)
+        width = std::max(width, l.Width);
+    return {width, LineHeight(fontSize) * float(lines.size())};
+}
+
+void FontAtlas::Layout(std::string_view text, float fontSize, glm::vec2 rectMin, glm::vec2 rectSize,
+                       TextAlign align, std::vector<GlyphQuad>& out) const {
+    if (!m_impl || text.empty() || fontSize <= 0) return;
+    std::vector<uint32_t> cps;
+    DecodeUtf8(text, cps);
+    std::vector<Line> lines;
+    BreakLines(cps, fontSize, rectSize.x, lines);
+
+    const float k = fontSize / BakeSize;
+    const float lineHeight = LineHeight(fontSize);
+    // Centre the capital letters of the block, not the ascender space above them.
+    const float firstBaseline = rectMin.y + rectSize.y * 0.5f -
+                                float(lines.size() - 1) * lineHeight * 0.5f +
+                                m_impl->CapHeight * k * 0.5f;
+    const glm::vec2 invAtlas(1.0f / float(m_atlasWidth), 1.0f / float(m_atlasHeight));
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const Line& line = lines[li];
+        float penX = rectMin.x;
+        if (align == TextAlign::Center) penX += (rectSize.x - line.Width) * 0.5f;
+        if (align == TextAlign::Right) penX += rectSize.x - line.Width;
+        const float baseline = firstBaseline + float(li) * lineHeight;
+        for (size_t i = line.Begin; i < line.End; ++i) {
+            const Glyph& g = m_impl->Find(cps[i]);
+            if (g.Width > 0) {
+                GlyphQuad q;
+                q.Min = {penX + g.OffsetX * k, baseline + g.OffsetY * k};
+                q.Max = q.Min + glm::vec2(float(g.Width), float(g.Height)) * k;
+                q.UvMin = glm::vec2(float(g.AtlasX), float(g.AtlasY)) * invAtlas;
+                q.UvMax =
+                    glm::vec2(float(g.AtlasX + g.Width), float(g.AtlasY + g.Height)) * invAtlas;
+                out.push_back(q);
+            }
+            penX += Advance(cps[i], i + 1 < line.End ? cps[i + 1] : 0, fontSize);
+        }
+    }
+}
+
+void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out) {
+    out.clear();
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = uint8_t(text[i]);
+        const int extra = c < 0x80           ? 0
+                          : (c >> 5) == 0x6  ? 1
+                          : (c >> 4) == 0xE  ? 2
+                          : (c >> 3) == 0x1E ? 3
+                                             : -1;
+        if (extra < 0 || i + size_t(extra) >= text.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        uint32_t cp = extra == 0   ? c
+                      : extra == 1 ? (c & 0x1Fu)
+                      : extra == 2 ? (c & 0x0Fu)
+                                   : (c & 0x07u);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cc = uint8_t(text[i + size_t(k)]);
+            if ((cc >> 6) != 0x2) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3Fu);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += size_t(extra) + 1;
+    }
+}
+
+} // namespace ls::desktop

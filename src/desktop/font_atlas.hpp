@@ -1,0 +1,81 @@
+#pragma once
+// The HUD's font: glyphs of a TrueType file baked once into a signed-distance atlas, so one
+// texture stays sharp at every size (small labels 40 px up to 3D labels filling the screen) and
+// the shader can draw soft shadows from it. Also measures text and lays it out in a rectangle.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/render_frame.hpp"
+
+namespace ls::desktop {
+
+inline constexpr const char* DefaultFontPath =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// One glyph placed by Layout: a quad in layout pixels (y down) and its place in the atlas (0..1).
+struct GlyphQuad {
+    glm::vec2 Min{0.0f};
+    glm::vec2 Max{0.0f};
+    glm::vec2 UvMin{0.0f};
+    glm::vec2 UvMax{0.0f};
+};
+
+class FontAtlas {
+public:
+    FontAtlas();
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    // Reads the font and bakes Latin-1 plus common punctuation. False with `error` naming the file.
+    bool Load(const std::string& ttfPath, std::string& error);
+    bool IsLoaded() const;
+
+    // Distance between baselines for a font size (pixels per em).
+    float LineHeight(float fontSize) const;
+    // Width of one line of UTF-8 text, no wrapping.
+    float MeasureLine(std::string_view text, float fontSize) const;
+    // Size of the block the text takes when wrapped at `wrapWidth` (0 or less: no wrapping).
+    glm::vec2 Measure(std::string_view text, float fontSize, float wrapWidth = 0) const;
+
+    // Lays the text out in the rectangle at `rectMin` of `rectSize` (y down): lines break at
+    // '\n' and wrap at spaces to the rectangle's width, each line is aligned left, centred or
+    // right, and the block is centred vertically. Appends one quad per visible glyph.
+    void Layout(std::string_view text, float fontSize, glm::vec2 rectMin, glm::vec2 rectSize,
+                TextAlign align, std::vector<GlyphQuad>& out) const;
+
+    // The atlas: one byte per pixel, rows top to bottom; 128 lies on the glyph's outline and
+    // each step of SdfStepsPerPixel is one baked pixel of distance.
+    int AtlasWidth() const { return m_atlasWidth; }
+    int AtlasHeight() const { return m_atlasHeight; }
+    const std::vector<uint8_t>& AtlasPixels() const { return m_atlas; }
+    static constexpr float BakeSize = 64.0f; // pixels per em in the atlas
+    static constexpr int SdfPadding = 8;     // baked pixels of distance around each glyph
+    static constexpr float SdfStepsPerPixel = 16.0f;
+
+private:
+    struct Impl;
+    struct Line {
+        size_t Begin = 0, End = 0; // into the decoded codepoints
+        float Width = 0;
+    };
+    void BreakLines(const std::vector<uint32_t>& codepoints, float fontSize, float wrapWidth,
+                    std::vector<Line>& lines) const;
+    float Advance(uint32_t codepoint, uint32_t next, float fontSize) const;
+
+    std::unique_ptr<Impl> m_impl;
+    int m_atlasWidth = 0;
+    int m_atlasHeight = 0;
+    std::vector<uint8_t> m_atlas;
+};
+
+// UTF-8 to code points; a broken sequence becomes U+FFFD so bad text still shows something.
+void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out);
+
+} // namespace ls::desktop

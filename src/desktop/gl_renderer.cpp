@@ -1,0 +1,573 @@
+#include "desktop/gl_renderer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "desktop/camera_matrices.hpp"
+#include "desktop/canvas_mapping.hpp"
+#include "desktop/gl_shaders.hpp"
+#include "desktop/label_batch.hpp"
+#include "desktop/primitive_mesh_data.hpp"
+#include "desktop/ui_batch.hpp"
+
+namespace ls::desktop {
+
+namespace {
+
+struct MeshInstance {
+    glm::mat4 Model;
+    glm::vec3 Normal0, Normal1, Normal2; // inverse transpose of the model's 3x3, for lighting
+    glm::vec4 Color;
+};
+struct SpriteInstance {
+    glm::mat4 Model;
+    glm::vec4 Color;
+    float Shape;
+};
+struct BillboardInstance {
+    glm::vec3 Position;
+    glm::vec3 Velocity;
+    glm::vec2 SizeStretch;
+    glm::vec4 Color;
+};
+
+glm::vec4 ToVec4(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+glm::vec3 ToVec3(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+void* Offset(size_t bytes) {
+    return reinterpret_cast<void*>(bytes);
+}
+
+// Instance attributes are re-pointed for each draw, so all batches share one buffer and one
+// upload per frame (base-instance drawing is not in GL 3.3 or ES 3.0).
+void PointFloats(GLuint location, int count, size_t stride, size_t offset) {
+    glVertexAttribPointer(location, count, GL_FLOAT, GL_FALSE, GLsizei(stride), Offset(offset));
+}
+
+void EnableInstanced(GLuint first, GLuint count) {
+    for (GLuint i = first; i < first + count; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+    }
+}
+
+void Upload(GLuint buffer, const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_STREAM_DRAW);
+}
+
+} // namespace
+
+struct GlRenderer::Impl {
+    bool Es = false;
+    FontAtlas Font;
+    RenderStats Stats;
+
+    GLuint MeshProgram = 0, SkyProgram = 0, SpriteProgram = 0, BillboardProgram = 0,
+           LabelProgram = 0, UiProgram = 0;
+
+    struct GpuMesh {
+        GLuint Vao = 0, Vbo = 0, Ibo = 0;
+        GLsizei IndexCount = 0;
+        bool Closed = true;
+    };
+    std::array<GpuMesh, PrimitiveMeshCount> Meshes;
+    GLuint MeshInstanceVbo = 0;
+    GLuint SkyVao = 0;
+    GLuint QuadVbo = 0; // unit quad corners for sprites and billboards
+    GLuint QuadIbo = 0; // 0 1 2, 0 2 3 for as many quads as any batch needs
+    size_t QuadIboQuads = 0;
+    GLuint SpriteVao = 0, SpriteVbo = 0;
+    GLuint BillboardVao = 0, BillboardVbo = 0;
+    GLuint LabelVao = 0, LabelVbo = 0;
+    GLuint UiVao = 0, UiVbo = 0;
+    GLuint AtlasTexture = 0;
+
+    // Per-frame scratch, kept to avoid allocating every frame.
+    static constexpr int BucketCount = PrimitiveMeshCount * 4; // mesh x see-through x mirrored
+    std::array<std::vector<MeshInstance>, BucketCount> Buckets;
+    std::vector<MeshInstance> MeshUpload;
+    std::vector<SpriteInstance> SpriteUpload;
+    std::vector<BillboardInstance> BillboardUpload;
+    std::vector<LabelVertex> LabelVertices;
+    std::vector<UiVertex> UiVertices;
+
+    ~Impl();
+    bool Init(std::string& error, const RendererOptions& options);
+    void EnsureQuadIndices(size_t quads);
+    void Draw(const RenderFrame& frame, int width, int height);
+
+    void SetCommon(GLuint program, const RenderFrame& frame, const CameraMatrices& camera);
+    void DrawMeshes(const RenderFrame& frame, const CameraMatrices& camera, bool seeThrough);
+    void DrawSky(const RenderFrame& frame, const CameraMatrices& camera);
+    void DrawSprites(const RenderFrame& frame, const CameraMatrices& camera);
+    void DrawLabels(const RenderFrame& frame, const CameraMatrices& camera);
+    void DrawBillboards(const RenderFrame& frame, const CameraMatrices& camera);
+    void DrawUi(const RenderFrame& frame);
+    void CountDraw(int& passCounter, int triangles) {
+        ++passCounter;
+        ++Stats.DrawCalls;
+        Stats.Triangles += triangles;
+    }
+    size_t MeshBucketStart[BucketCount] = {};
+};
+
+GlRenderer::Impl::~Impl() {
+    for (GpuMesh& m : Meshes) {
+        glDeleteVertexArrays(1, &m.Vao);
+        glDeleteBuffers(1, &m.Vbo);
+        glDeleteBuffers(1, &m.Ibo);
+    }
+    const GLuint vaos[] = {SkyVao, SpriteVao, BillboardVao, LabelVao, UiVao};
+    const GLuint buffers[] = {MeshInstanceVbo, QuadVbo,  QuadIbo, SpriteVbo,
+                              BillboardVbo,    LabelVbo, UiVbo};
+    glDeleteVertexArrays(GLsizei(std::size(vaos)), vaos);
+    glDeleteBuffers(GLsizei(std::size(buffers)), buffers);
+    glDeleteTextures(1, &AtlasTexture);
+    for (GLuint p :
+         {MeshProgram, SkyProgram, SpriteProgram, BillboardProgram, LabelProgram, UiProgram})
+        if (p) glDeleteProgram(p);
+}
+
+bool GlRenderer::Impl::Init(std::string& error, const RendererOptions& options) {
+    Es = !epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    if (version < (Es ? 30 : 33)) {
+        error = std::string("renderer: needs OpenGL ") + (Es ? "ES 3.0" : "3.3") +
+                ", the context has " + std::to_string(version / 10) + "." +
+                std::to_string(version % 10);
+        return false;
+    }
+    if (!Font.Load(options.FontPath, error)) return false;
+
+    struct Want {
+        GLuint* Program;
+        const ShaderSource& Source;
+    };
+    for (const Want& w :
+         {Want{&MeshProgram, MeshShader()}, Want{&SkyProgram, SkyShader()},
+          Want{&SpriteProgram, SpriteShader()}, Want{&BillboardProgram, BillboardShader()},
+          Want{&LabelProgram, LabelShader()}, Want{&UiProgram, UiShader()}}) {
+        *w.Program = CompileProgram(w.Source, Es, error);
+        if (!*w.Program) return false;
+    }
+
+    glGenBuffers(1, &QuadIbo);
+    EnsureQuadIndices(256);
+    glGenBuffers(1, &MeshInstanceVbo);
+
+    for (int i = 0; i < PrimitiveMeshCount; ++i) {
+        const MeshData data = BuildPrimitiveMesh(PrimitiveMesh(i));
+        GpuMesh& m = Meshes[size_t(i)];
+        m.IndexCount = GLsizei(data.Indices.size());
+        m.Closed = data.Closed;
+        glGenVertexArrays(1, &m.Vao);
+        glBindVertexArray(m.Vao);
+        glGenBuffers(1, &m.Vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.Vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.Vertices.size() * sizeof(MeshVertex)),
+                     data.Vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        PointFloats(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, Position));
+        glEnableVertexAttribArray(1);
+        PointFloats(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, Normal));
+        glGenBuffers(1, &m.Ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.Ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.Indices.size() * sizeof(uint16_t)),
+                     data.Indices.data(), GL_STATIC_DRAW);
+        EnableInstanced(2, 8);
+    }
+
+    glGenVertexArrays(1, &SkyVao);
+
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenBuffers(1, &QuadVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, QuadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    auto makeQuadVao = [&](GLuint& vao, GLuint& vbo, GLuint instancedAttributes) {
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, QuadVbo);
+        glEnableVertexAttribArray(0);
+        PointFloats(0, 2, 2 * sizeof(float), 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, QuadIbo);
+        EnableInstanced(2, instancedAttributes);
+        glGenBuffers(1, &vbo);
+    };
+    makeQuadVao(SpriteVao, SpriteVbo, 6);
+    makeQuadVao(BillboardVao, BillboardVbo, 4);
+
+    auto makeVertexVao = [&](GLuint& vao, GLuint& vbo) {
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, QuadIbo);
+    };
+    makeVertexVao(LabelVao, LabelVbo);
+    for (GLuint i = 0; i < 4; ++i)
+        glEnableVertexAttribArray(i);
+    PointFloats(0, 3, sizeof(LabelVertex), offsetof(LabelVertex, Position));
+    PointFloats(1, 2, sizeof(LabelVertex), offsetof(LabelVertex, Uv));
+    PointFloats(2, 4, sizeof(LabelVertex), offsetof(LabelVertex, Color));
+    PointFloats(3, 1, sizeof(LabelVertex), offsetof(LabelVertex, Kind));
+    makeVertexVao(UiVao, UiVbo);
+    for (GLuint i = 0; i < 5; ++i)
+        glEnableVertexAttribArray(i);
+    PointFloats(0, 2, sizeof(UiVertex), offsetof(UiVertex, Position));
+    PointFloats(1, 2, sizeof(UiVertex), offsetof(UiVertex, Local));
+    PointFloats(2, 4, sizeof(UiVertex), offsetof(UiVertex, Color));
+    PointFloats(3, 4, sizeof(UiVertex), offsetof(UiVertex, Shape));
+    PointFloats(4, 1, sizeof(UiVertex), offsetof(UiVertex, Kind));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &AtlasTexture);
+    glBindTexture(GL_TEXTURE_2D, AtlasTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font.AtlasWidth(), Font.AtlasHeight(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, Font.AtlasPixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    const GLenum glError = glGetError();
+    if (glError != GL_NO_ERROR) {
+        error = "renderer: GL error " + std::to_string(glError) + " while setting up";
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::Impl::EnsureQuadIndices(size_t quads) {
+    if (quads <= QuadIboQuads) return;
+    size_t count = std::max<size_t>(QuadIboQuads, 256);
+    while (count < quads)
+        count *= 2;
+    std::vector<uint32_t> indices(count * 6);
+    for (size_t q = 0; q < count; ++q) {
+        const auto base = uint32_t(q * 4);
+        const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+        std::copy(quad, quad + 6, indices.begin() + std::ptrdiff_t(q * 6));
+    }
+    // Unbinding the VAO first keeps this upload from rebinding some VAO's index buffer.
+    glBindVertexArray(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, QuadIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    QuadIboQuads = count;
+}
+
+void GlRenderer::Impl::SetCommon(GLuint program, const RenderFrame& frame,
+                                 const CameraMatrices& camera) {
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(camera.ViewProjection));
+    glUniform3fv(glGetUniformLocation(program, "uCameraPos"), 1, glm::value_ptr(camera.Position));
+    const FogSettings& fog = frame.fog;
+    const float span = std::max(fog.end - fog.start, 1e-3f);
+    glUniform3f(glGetUniformLocation(program, "uFog"), fog.start, 1.0f / span,
+                fog.enabled ? 1.0f : 0.0f);
+    glUniform3f(glGetUniformLocation(program, "uFogColor"), fog.color.r, fog.color.g, fog.color.b);
+}
+
+void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices& camera,
+                                  bool seeThrough) {
+    if (!seeThrough) {
+        // Sort every mesh into its bucket once, for both passes.
+        for (auto& b : Buckets)
+            b.clear();
+        for (const MeshDraw& d : frame.meshes) {
+            if (d.color.a <= 0) continue;
+            const auto mesh = size_t(d.mesh);
+            if (mesh >= size_t(PrimitiveMeshCount)) continue;
+            const glm::mat3 m3(d.model);
+            const float det = glm::determinant(m3);
+            const glm::mat3 n3 = std::abs(det) > 1e-12f ? glm::inverseTranspose(m3) : glm::mat3(1);
+            const size_t bucket = mesh * 4 + (d.color.a < 1.0f ? 2 : 0) + (det < 0 ? 1 : 0);
+            Buckets[bucket].push_back({d.model, n3[0], n3[1], n3[2], ToVec4(d.color)});
+        }
+        for (size_t b = 2; b < Buckets.size(); b += 4) {
+            for (size_t mirrored = 0; mirrored < 2; ++mirrored) {
+                auto& list = Buckets[b + mirrored];
+                const glm::vec3 eye = camera.Position;
+                std::sort(list.begin(), list.end(),
+                          [&](const MeshInstance& x, const MeshInstance& y) {
+                              const glm::vec3 px(x.Model[3]), py(y.Model[3]);
+                              return glm::dot(px - eye, px - eye) > glm::dot(py - eye, py - eye);
+                          });
+            }
+        }
+        MeshUpload.clear();
+        for (size_t b = 0; b < Buckets.size(); ++b) {
+            MeshBucketStart[b] = MeshUpload.size();
+            MeshUpload.insert(MeshUpload.end(), Buckets[b].begin(), Buckets[b].end());
+        }
+        if (MeshUpload.empty()) return;
+        Upload(MeshInstanceVbo, MeshUpload.data(), MeshUpload.size() * sizeof(MeshInstance));
+    }
+    if (MeshUpload.empty()) return;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    if (seeThrough) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    SetCommon(MeshProgram, frame, camera);
+    glm::vec3 lightDir = frame.light.direction;
+    lightDir =
+        glm::dot(lightDir, lightDir) > 1e-12f ? glm::normalize(lightDir) : glm::vec3(0, -1, 0);
+    glUniform3fv(glGetUniformLocation(MeshProgram, "uLightDir"), 1, glm::value_ptr(lightDir));
+    const glm::vec3 lightColor = ToVec3(frame.light.color), ambient = ToVec3(frame.light.ambient);
+    glUniform3fv(glGetUniformLocation(MeshProgram, "uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(glGetUniformLocation(MeshProgram, "uAmbient"), 1, glm::value_ptr(ambient));
+
+    glBindBuffer(GL_ARRAY_BUFFER, MeshInstanceVbo);
+    for (int mesh = 0; mesh < PrimitiveMeshCount; ++mesh) {
+        const GpuMesh& gpu = Meshes[size_t(mesh)];
+        for (int mirrored = 0; mirrored < 2; ++mirrored) {
+            const size_t bucket = size_t(mesh) * 4 + (seeThrough ? 2 : 0) + size_t(mirrored);
+            const auto count = GLsizei(Buckets[bucket].size());
+            if (count == 0) continue;
+            glBindVertexArray(gpu.Vao);
+            const size_t base = MeshBucketStart[bucket] * sizeof(MeshInstance);
+            for (GLuint c = 0; c < 4; ++c)
+                PointFloats(2 + c, 4, sizeof(MeshInstance),
+                            base + offsetof(MeshInstance, Model) + c * sizeof(glm::vec4));
+            PointFloats(6, 3, sizeof(MeshInstance), base + offsetof(MeshInstance, Normal0));
+            PointFloats(7, 3, sizeof(MeshInstance), base + offsetof(MeshInstance, Normal1));
+            PointFloats(8, 3, sizeof(MeshInstance), base + offsetof(MeshInstance, Normal2));
+            PointFloats(9, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, Color));
+            if (gpu.Closed) {
+                glEnable(GL_CULL_FACE);
+                // Our triangles wind clockwise on screen seen from outside; a mirroring
+                // matrix turns that round.
+                glFrontFace(mirrored ? GL_CCW : GL_CW);
+            } else {
+                glDisable(GL_CULL_FACE);
+                glFrontFace(mirrored ? GL_CCW : GL_CW);
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, gpu.IndexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    count);
+            CountDraw(Stats.MeshDrawCalls, gpu.IndexCount / 3 * count);
+            Stats.MeshInstances += count;
+        }
+    }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+}
+
+void GlRenderer::Impl::DrawSky(const RenderFrame& frame, const CameraMatrices& camera) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glUseProgram(SkyProgram);
+    const glm::vec3 right = camera.Right * camera.TanHalfFov * camera.Aspect;
+    const glm::vec3 up = camera.Up * camera.TanHalfFov;
+    glUniform3fv(glGetUniformLocation(SkyProgram, "uRight"), 1, glm::value_ptr(right));
+    glUniform3fv(glGetUniformLocation(SkyProgram, "uUp"), 1, glm::value_ptr(up));
+    glUniform3fv(glGetUniformLocation(SkyProgram, "uForward"), 1, glm::value_ptr(camera.Forward));
+    const SkyGradient& sky = frame.sky;
+    glUniform3f(glGetUniformLocation(SkyProgram, "uTop"), sky.top.r, sky.top.g, sky.top.b);
+    glUniform3f(glGetUniformLocation(SkyProgram, "uHorizon"), sky.horizon.r, sky.horizon.g,
+                sky.horizon.b);
+    glUniform3f(glGetUniformLocation(SkyProgram, "uBottom"), sky.bottom.r, sky.bottom.g,
+                sky.bottom.b);
+    glUniform2f(glGetUniformLocation(SkyProgram, "uExponents"), std::max(sky.exponent1, 0.0f),
+                std::max(sky.exponent2, 0.0f));
+    glBindVertexArray(SkyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    CountDraw(Stats.SkyDrawCalls, 1);
+    glDepthFunc(GL_LESS);
+}
+
+void GlRenderer::Impl::DrawSprites(const RenderFrame& frame, const CameraMatrices& camera) {
+    SpriteUpload.clear();
+    for (const SpriteDraw& s : frame.sprites)
+        if (s.color.a > 0) SpriteUpload.push_back({s.model, ToVec4(s.color), float(s.shape)});
+    if (SpriteUpload.empty()) return;
+    const glm::vec3 eye = camera.Position;
+    std::sort(SpriteUpload.begin(), SpriteUpload.end(),
+              [&](const SpriteInstance& a, const SpriteInstance& b) {
+                  const glm::vec3 pa(a.Model[3]), pb(b.Model[3]);
+                  return glm::dot(pa - eye, pa - eye) > glm::dot(pb - eye, pb - eye);
+              });
+    Upload(SpriteVbo, SpriteUpload.data(), SpriteUpload.size() * sizeof(SpriteInstance));
+    EnsureQuadIndices(1);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Footprints lie on the ground they mark; pull them towards the camera so they win.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    SetCommon(SpriteProgram, frame, camera);
+    glBindVertexArray(SpriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, SpriteVbo);
+    for (GLuint c = 0; c < 4; ++c)
+        PointFloats(2 + c, 4, sizeof(SpriteInstance),
+                    offsetof(SpriteInstance, Model) + c * sizeof(glm::vec4));
+    PointFloats(6, 4, sizeof(SpriteInstance), offsetof(SpriteInstance, Color));
+    PointFloats(7, 1, sizeof(SpriteInstance), offsetof(SpriteInstance, Shape));
+    const auto count = GLsizei(SpriteUpload.size());
+    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, count);
+    CountDraw(Stats.SpriteDrawCalls, 2 * count);
+    Stats.Sprites += count;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::Impl::DrawLabels(const RenderFrame& frame, const CameraMatrices& camera) {
+    LabelVertices.clear();
+    const int quads = BuildLabelBatch(frame.texts, Font, camera, LabelVertices);
+    if (quads == 0) return;
+    EnsureQuadIndices(size_t(quads));
+    Upload(LabelVbo, LabelVertices.data(), LabelVertices.size() * sizeof(LabelVertex));
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    SetCommon(LabelProgram, frame, camera);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, AtlasTexture);
+    glUniform1i(glGetUniformLocation(LabelProgram, "uAtlas"), 0);
+    glBindVertexArray(LabelVao);
+    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+    CountDraw(Stats.LabelDrawCalls, quads * 2);
+    Stats.LabelGlyphs += quads;
+}
+
+void GlRenderer::Impl::DrawBillboards(const RenderFrame& frame, const CameraMatrices& camera) {
+    BillboardUpload.clear();
+    for (const BillboardDraw& b : frame.billboards)
+        if (b.color.a > 0 && b.size > 0)
+            BillboardUpload.push_back(
+                {b.position, b.velocity, {b.size, b.stretch}, ToVec4(b.color)});
+    if (BillboardUpload.empty()) return;
+    const glm::vec3 eye = camera.Position;
+    std::sort(BillboardUpload.begin(), BillboardUpload.end(),
+              [&](const BillboardInstance& a, const BillboardInstance& b) {
+                  return glm::dot(a.Position - eye, a.Position - eye) >
+                         glm::dot(b.Position - eye, b.Position - eye);
+              });
+    Upload(BillboardVbo, BillboardUpload.data(),
+           BillboardUpload.size() * sizeof(BillboardInstance));
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    SetCommon(BillboardProgram, frame, camera);
+    glUniform3fv(glGetUniformLocation(BillboardProgram, "uCameraRight"), 1,
+                 glm::value_ptr(camera.Right));
+    glUniform3fv(glGetUniformLocation(BillboardProgram, "uCameraUp"), 1, glm::value_ptr(camera.Up));
+    glUniform3fv(glGetUniformLocation(BillboardProgram, "uCameraPosition"), 1,
+                 glm::value_ptr(camera.Position));
+    glBindVertexArray(BillboardVao);
+    glBindBuffer(GL_ARRAY_BUFFER, BillboardVbo);
+    PointFloats(2, 3, sizeof(BillboardInstance), offsetof(BillboardInstance, Position));
+    PointFloats(3, 3, sizeof(BillboardInstance), offsetof(BillboardInstance, Velocity));
+    PointFloats(4, 2, sizeof(BillboardInstance), offsetof(BillboardInstance, SizeStretch));
+    PointFloats(5, 4, sizeof(BillboardInstance), offsetof(BillboardInstance, Color));
+    const auto count = GLsizei(BillboardUpload.size());
+    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, count);
+    CountDraw(Stats.BillboardDrawCalls, 2 * count);
+    Stats.Billboards += count;
+}
+
+void GlRenderer::Impl::DrawUi(const RenderFrame& frame) {
+    UiVertices.clear();
+    const UiBatchCounts counts = BuildUiBatch(frame, Font, UiVertices);
+    if (UiVertices.empty()) return;
+    const size_t quads = UiVertices.size() / 4;
+    EnsureQuadIndices(quads);
+    Upload(UiVbo, UiVertices.data(), UiVertices.size() * sizeof(UiVertex));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(UiProgram);
+    glUniform2f(glGetUniformLocation(UiProgram, "uCanvasSize"), frame.canvasSize.x,
+                frame.canvasSize.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, AtlasTexture);
+    glUniform1i(glGetUniformLocation(UiProgram, "uAtlas"), 0);
+    glBindVertexArray(UiVao);
+    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+    CountDraw(Stats.UiDrawCalls, int(quads) * 2);
+    Stats.UiRects += counts.Rects;
+    Stats.UiGlyphs += counts.Glyphs;
+}
+
+void GlRenderer::Impl::Draw(const RenderFrame& frame, int width, int height) {
+    Stats = {};
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, std::max(width, 0), std::max(height, 0));
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    if (Es)
+        glClearDepthf(1.0f);
+    else
+        glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const CanvasMapping mapping = MapCanvas(frame.canvasSize, {width, height});
+    if (mapping.Viewport.z <= 0 || mapping.Viewport.w <= 0) return;
+    glViewport(mapping.Viewport.x, mapping.Viewport.y, mapping.Viewport.z, mapping.Viewport.w);
+
+    const CameraMatrices camera =
+        ComputeCamera(frame.camera, float(mapping.Viewport.z) / float(mapping.Viewport.w));
+    DrawMeshes(frame, camera, false);
+    DrawSky(frame, camera);
+    DrawMeshes(frame, camera, true);
+    DrawSprites(frame, camera);
+    DrawLabels(frame, camera);
+    DrawBillboards(frame, camera);
+    DrawUi(frame);
+
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glViewport(0, 0, width, height);
+}
+
+GlRenderer::GlRenderer() = default;
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Init(std::string& error, const RendererOptions& options) {
+    auto impl = std::make_unique<Impl>();
+    if (!impl->Init(error, options)) return false;
+    m_impl = std::move(impl);
+    return true;
+}
+
+void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
+    if (m_impl) m_impl->Draw(frame, width, height);
+}
+
+RenderStats GlRenderer::LastStats() const {
+    return m_impl ? m_impl->Stats : RenderStats{};
+}
+
+const FontAtlas& GlRenderer::Font() const {
+    static const FontAtlas empty;
+    return m_impl ? m_impl->Font : empty;
+}
+
+} // namespace ls::desktop

@@ -1,0 +1,381 @@
+#include "desktop/gl_shaders.hpp"
+
+#include <epoxy/gl.h>
+
+namespace ls::desktop {
+
+namespace {
+
+// Shared by every shader that draws into the world: linear fog by distance from the camera.
+#define LS_FOG_GLSL                                                                                \
+    "uniform vec3 uCameraPos;\n"                                                                   \
+    "uniform vec3 uFogColor;\n"                                                                    \
+    "uniform vec3 uFog; // start, 1 / (end - start), 1 when fog is on\n"                           \
+    "vec3 ApplyFog(vec3 color, vec3 worldPos) {\n"                                                 \
+    "    float d = length(worldPos - uCameraPos);\n"                                               \
+    "    float f = clamp((d - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;\n"                             \
+    "    return mix(color, uFogColor, f);\n"                                                       \
+    "}\n"
+
+// Shared by the HUD and the 3D labels: coverage of a glyph from the distance atlas.
+#define LS_GLYPH_GLSL                                                                              \
+    "float GlyphCoverage(float sdf, float width, bool shadow) {\n"                                 \
+    "    if (shadow) return smoothstep(0.27, 0.53, sdf);\n"                                        \
+    "    float w = max(width, 1e-4);\n"                                                            \
+    "    return clamp((sdf - 0.5) / w + 0.5, 0.0, 1.0);\n"                                         \
+    "}\n"
+
+const ShaderSource g_mesh{"mesh",
+                          R"(precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormalM0;
+layout(location = 7) in vec3 aNormalM1;
+layout(location = 8) in vec3 aNormalM2;
+layout(location = 9) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = mat3(aNormalM0, aNormalM1, aNormalM2) * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)",
+                          R"(precision highp float;
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uLightDir; // the way the light travels, normalised
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+)" LS_FOG_GLSL R"(layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n; // planes and quads are lit from whichever side is seen
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
+    // Sunlit tops go past 1; scaling the whole colour down keeps its hue where clipping each
+    // channel would bleach a beige footpath to white.
+    lit /= max(1.0, max(lit.r, max(lit.g, lit.b)));
+    fragColor = vec4(ApplyFog(lit, vWorldPos), vColor.a);
+}
+)"};
+
+const ShaderSource g_sky{"sky",
+                         R"(precision highp float;
+uniform vec3 uRight; // camera axes scaled by the half extents of the view at distance 1
+uniform vec3 uUp;
+uniform vec3 uForward;
+out vec3 vDir;
+void main() {
+    // One triangle that covers the screen, on the far plane.
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vDir = uForward + uRight * p.x + uUp * p.y;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)",
+                         R"(precision highp float;
+in vec3 vDir;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec2 uExponents; // above the horizon, below it
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float y = normalize(vDir).y;
+    float top = 1.0 - pow(min(1.0, 1.0 - y), uExponents.x);
+    float bottom = 1.0 - pow(min(1.0, 1.0 + y), uExponents.y);
+    float horizon = 1.0 - top - bottom;
+    fragColor = vec4(uTop * top + uHorizon * horizon + uBottom * bottom, 1.0);
+}
+)"};
+
+const ShaderSource g_sprite{"sprite",
+                            R"(precision highp float;
+layout(location = 0) in vec2 aCorner;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in float aShape;
+uniform mat4 uViewProjection;
+out vec3 vWorldPos;
+out vec2 vLocal;
+out vec4 vColor;
+out float vShape;
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aCorner, 0.0, 1.0);
+    vWorldPos = world.xyz;
+    vLocal = aCorner;
+    vColor = aColor;
+    vShape = aShape;
+    gl_Position = uViewProjection * world;
+}
+)",
+                            R"(precision highp float;
+in vec3 vWorldPos;
+in vec2 vLocal;
+in vec4 vColor;
+in float vShape;
+)" LS_FOG_GLSL R"(layout(location = 0) out vec4 fragColor;
+float Ellipse(vec2 p, vec2 c, vec2 r) {
+    return (length((p - c) / r) - 1.0) * min(r.x, r.y);
+}
+void main() {
+    float aa = max(length(fwidth(vLocal)) * 0.7071, 1e-4);
+    float d = -1.0; // square: everywhere inside
+    if (vShape > 1.5) {
+        // A shoe print, toes towards +Y: the ball of the foot and the heel.
+        d = min(Ellipse(vLocal, vec2(0.0, 0.14), vec2(0.3, 0.34)),
+                Ellipse(vLocal, vec2(0.0, -0.3), vec2(0.22, 0.19)));
+    } else if (vShape > 0.5) {
+        d = length(vLocal) - 0.5;
+    }
+    float coverage = clamp(0.5 - d / aa, 0.0, 1.0);
+    if (coverage <= 0.0) discard;
+    fragColor = vec4(ApplyFog(vColor.rgb, vWorldPos), vColor.a * coverage);
+}
+)"};
+
+const ShaderSource g_billboard{"billboard",
+                               R"(precision highp float;
+layout(location = 0) in vec2 aCorner;
+layout(location = 2) in vec3 aPosition;
+layout(location = 3) in vec3 aVelocity;
+layout(location = 4) in vec2 aSizeStretch;
+layout(location = 5) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform vec3 uCameraPosition;
+out vec3 vWorldPos;
+out vec2 vLocal;
+out vec4 vColor;
+out float vStreak;
+void main() {
+    float size = aSizeStretch.x;
+    float speed = length(aVelocity);
+    vec3 side = uCameraRight;
+    vec3 along = uCameraUp;
+    float len = size;
+    vStreak = 0.0;
+    if (aSizeStretch.y > 0.0 && speed > 1e-5) {
+        // A streak lies along the motion and turns its flat side to the camera.
+        along = aVelocity / speed;
+        vec3 across = cross(along, uCameraPosition - aPosition);
+        if (dot(across, across) > 1e-10) {
+            side = normalize(across);
+            len = size + aSizeStretch.y * speed;
+            vStreak = 1.0;
+        } else {
+            along = uCameraUp;
+        }
+    }
+    vec3 world = aPosition + side * (aCorner.x * size) + along * (aCorner.y * len);
+    vWorldPos = world;
+    vLocal = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)",
+                               R"(precision highp float;
+in vec3 vWorldPos;
+in vec2 vLocal;
+in vec4 vColor;
+in float vStreak;
+)" LS_FOG_GLSL R"(layout(location = 0) out vec4 fragColor;
+void main() {
+    float alpha;
+    if (vStreak > 0.5) {
+        // Thin in the middle of its width, fading towards both ends.
+        alpha = (1.0 - smoothstep(0.25, 0.5, abs(vLocal.x))) * (1.0 - smoothstep(0.2, 0.5, abs(vLocal.y)));
+    } else {
+        alpha = 1.0 - smoothstep(0.3, 0.5, length(vLocal));
+    }
+    if (alpha <= 0.0) discard;
+    fragColor = vec4(ApplyFog(vColor.rgb, vWorldPos), vColor.a * alpha);
+}
+)"};
+
+const ShaderSource g_label{"label",
+                           R"(precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aKind;
+uniform mat4 uViewProjection;
+out vec3 vWorldPos;
+out vec2 vUv;
+out vec4 vColor;
+out float vKind;
+void main() {
+    vWorldPos = aPosition;
+    vUv = aUv;
+    vColor = aColor;
+    vKind = aKind;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)",
+                           R"(precision highp float;
+precision highp sampler2D;
+in vec3 vWorldPos;
+in vec2 vUv;
+in vec4 vColor;
+in float vKind;
+uniform sampler2D uAtlas;
+)" LS_FOG_GLSL LS_GLYPH_GLSL R"(layout(location = 0) out vec4 fragColor;
+void main() {
+    float sdf = texture(uAtlas, vUv).r;
+    float coverage = GlyphCoverage(sdf, fwidth(sdf), vKind > 2.5);
+    if (coverage <= 0.0) discard;
+    fragColor = vec4(ApplyFog(vColor.rgb, vWorldPos), vColor.a * coverage);
+}
+)"};
+
+const ShaderSource g_ui{"ui",
+                        R"(precision highp float;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in float aKind;
+uniform vec2 uCanvasSize;
+out vec2 vLocal;
+out vec4 vColor;
+out vec4 vShape;
+out float vKind;
+void main() {
+    vLocal = aLocal;
+    vColor = aColor;
+    vShape = aShape;
+    vKind = aKind;
+    // Canvas pixels have y down; clip space has y up.
+    gl_Position = vec4(aPosition.x / uCanvasSize.x * 2.0 - 1.0,
+                       1.0 - aPosition.y / uCanvasSize.y * 2.0, 0.0, 1.0);
+}
+)",
+                        R"(precision highp float;
+precision highp sampler2D;
+in vec2 vLocal;
+in vec4 vColor;
+in vec4 vShape;
+in float vKind;
+uniform sampler2D uAtlas;
+)" LS_GLYPH_GLSL R"(layout(location = 0) out vec4 fragColor;
+void main() {
+    // Derivatives are taken before any branch so every kind of quad gets them.
+    float aa = max(length(fwidth(vLocal)) * 0.7071, 1e-4);
+    float sdf = texture(uAtlas, vLocal).r;
+    float sdfWidth = fwidth(sdf);
+    float coverage;
+    if (vKind < 1.5) {
+        vec2 h = vShape.xy;
+        float d;
+        if (vKind < 0.5) {
+            float r = vShape.z;
+            vec2 q = abs(vLocal) - h + r;
+            d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        } else {
+            d = (length(vLocal / h) - 1.0) * min(h.x, h.y);
+        }
+        coverage = clamp(0.5 - d / aa, 0.0, 1.0) * clamp(0.5 + (vShape.w - vLocal.x) / aa, 0.0, 1.0);
+    } else {
+        coverage = GlyphCoverage(sdf, sdfWidth, vKind > 2.5);
+    }
+    if (coverage <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)"};
+
+#undef LS_FOG_GLSL
+#undef LS_GLYPH_GLSL
+
+unsigned CompileStage(GLenum stage, const std::string& source, const char* name,
+                      std::string& error) {
+    const GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::string log(size_t(std::max(length, 1)), '\0');
+        glGetShaderInfoLog(shader, length, nullptr, log.data());
+        error = std::string("shader ") + name +
+                (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") + ": " + log.c_str();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+const ShaderSource& MeshShader() {
+    return g_mesh;
+}
+const ShaderSource& SkyShader() {
+    return g_sky;
+}
+const ShaderSource& SpriteShader() {
+    return g_sprite;
+}
+const ShaderSource& BillboardShader() {
+    return g_billboard;
+}
+const ShaderSource& LabelShader() {
+    return g_label;
+}
+const ShaderSource& UiShader() {
+    return g_ui;
+}
+std::vector<const ShaderSource*> AllShaders() {
+    return {&g_mesh, &g_sky, &g_sprite, &g_billboard, &g_label, &g_ui};
+}
+
+std::string WithVersion(const char* body, bool es) {
+    return std::string(es ? "#version 300 es\n" : "#version 330 core\n") + body;
+}
+
+unsigned CompileProgram(const ShaderSource& source, bool es, std::string& error) {
+    const GLuint vs =
+        CompileStage(GL_VERTEX_SHADER, WithVersion(source.Vertex, es), source.Name, error);
+    if (!vs) return 0;
+    const GLuint fs =
+        CompileStage(GL_FRAGMENT_SHADER, WithVersion(source.Fragment, es), source.Name, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::string log(size_t(std::max(length, 1)), '\0');
+        glGetProgramInfoLog(program, length, nullptr, log.data());
+        error = std::string("shader ") + source.Name + " (link): " + log.c_str();
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+} // namespace ls::desktop

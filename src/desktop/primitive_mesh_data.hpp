@@ -1,0 +1,31 @@
+#pragma once
+// The unit primitives as triangle lists with one normal per face, so every facet is lit flat.
+// Sizes follow render_frame.hpp: box 1x1x1, sphere and cylinder of diameter 1 and height 1,
+// capsule of diameter 1 and height 2, plane 10x10 on XZ facing +Y, quad 1x1 on XY facing -Z.
+// Triangles wind so that cross(b - a, c - a) points out of the face.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/render_frame.hpp"
+
+namespace ls::desktop {
+
+struct MeshVertex {
+    glm::vec3 Position;
+    glm::vec3 Normal;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> Vertices;
+    std::vector<uint16_t> Indices; // three per triangle
+    bool Closed = true;            // closed shapes can drop their back faces
+};
+
+MeshData BuildPrimitiveMesh(PrimitiveMesh mesh);
+
+inline constexpr int PrimitiveMeshCount = 6;
+
+} // namespace ls::desktop

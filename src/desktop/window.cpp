@@ -1,0 +1,115 @@
+#include "desktop/window.hpp"
+
+#include <cstring>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace ls::desktop {
+
+namespace {
+
+bool IsSoftwareRenderer() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer) return false;
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software"})
+        if (std::strstr(renderer, name)) return true;
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("window: SDL video could not start: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Touch gives finger events; the made-up mouse events would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+    std::unique_ptr<Window> w(new Window());
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.Hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    for (int samples : {options.Samples, 0}) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+        w->m_window =
+            SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.Width, options.Height, flags);
+        if (w->m_window) w->m_context = SDL_GL_CreateContext(w->m_window);
+        // A software rasteriser multisamples at a few frames a second: smooth edges are not
+        // worth that, so it gets a plain framebuffer.
+        if (w->m_context && samples > 1 && IsSoftwareRenderer()) {
+            SDL_GL_DeleteContext(w->m_context);
+            SDL_DestroyWindow(w->m_window);
+            w->m_context = nullptr;
+            w->m_window = nullptr;
+            continue;
+        }
+        if (w->m_context) break;
+        error = std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError();
+        if (w->m_window) SDL_DestroyWindow(w->m_window);
+        w->m_window = nullptr;
+        if (samples <= 1) break;
+    }
+    if (!w->m_context) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    error.clear();
+    w->m_fullscreen = options.Fullscreen;
+    // Adaptive vsync first (it tears rather than halves the rate on a late frame), then plain.
+    w->m_vsync =
+        options.VSync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+    if (!options.VSync) SDL_GL_SetSwapInterval(0);
+    return w;
+}
+
+Window::~Window() {
+    if (m_context) SDL_GL_DeleteContext(m_context);
+    if (m_window) SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::PollEvents(std::vector<DesktopInputEvent>& out) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        const size_t before = out.size();
+        m_input.Translate(event, {ww, wh}, DrawableSize(), out);
+        for (size_t i = before; i < out.size(); ++i)
+            if (out[i].Type == DesktopInputEvent::Kind::KeyDown &&
+                out[i].KeyCode == DesktopInputEvent::Key::F11)
+                SetFullscreen(!m_fullscreen);
+    }
+}
+
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(m_window);
+}
+
+glm::ivec2 Window::DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    return {w, h};
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        m_fullscreen = fullscreen;
+}
+
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(m_window, m_context);
+}
+
+} // namespace ls::desktop

@@ -1,0 +1,13 @@
+// Registers this module's component and asset types with the TypeRegistry.
+#include "platform/anim/animator.hpp"
+#include "platform/anim/animator_controller.hpp"
+
+namespace ls {
+
+void RegisterAnimTypes() {
+    auto& r = TypeRegistry::Global();
+    r.Register(Animator::StaticType());
+    r.Register(AnimatorController::StaticType());
+}
+
+} // namespace ls

@@ -1,0 +1,32 @@
+#pragma once
+// A minimal RIFF/WAVE reader and writer for uncompressed PCM.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ls {
+
+// Decoded samples: always 16-bit signed, interleaved by channel, whatever the file held.
+struct PcmData {
+    int SampleRate = 0;
+    int Channels = 0; // 1 or 2
+    std::vector<int16_t> Samples;
+
+    size_t FrameCount() const { return Channels > 0 ? Samples.size() / size_t(Channels) : 0; }
+    double Duration() const { return SampleRate > 0 ? double(FrameCount()) / SampleRate : 0.0; }
+};
+
+// Reads 8-bit (unsigned) or 16-bit PCM, mono or stereo, plain or extensible format. On failure
+// returns false with `error` naming the file and what was wrong.
+bool ReadWavFile(const std::filesystem::path& file, PcmData& out, std::string& error);
+// The same from bytes in memory; `name` is used in errors.
+bool ParseWav(std::span<const uint8_t> bytes, std::string_view name, PcmData& out,
+              std::string& error);
+// A 16-bit PCM WAV file of the samples (a backend can hand it to a decoder that converts).
+std::vector<uint8_t> EncodeWav(const PcmData& pcm);
+
+} // namespace ls

@@ -1,0 +1,288 @@
+#include "platform/path/path.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/game_object.hpp"
+#include "platform/scene/transform.hpp"
+
+namespace ls {
+
+namespace {
+
+constexpr int kSamples = Path::SamplesPerSegment;
+
+// Five-point Gauss-Legendre on [0, 1]: nodes and weights.
+constexpr double kGaussX[5] = {0.04691007703066800, 0.23076534494715845, 0.5,
+                               0.76923465505284155, 0.95308992296933200};
+constexpr double kGaussW[5] = {0.11846344252809454, 0.23931433524968324, 0.28444444444444444,
+                               0.23931433524968324, 0.11846344252809454};
+
+glm::dvec3 Derivative(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c, double u) {
+    return (3.0 * a * u + 2.0 * b) * u + c;
+}
+
+// Arc length from the start of a sub-interval of length `span` within a cubic Hermite model of
+// s(t): ends at 0 and `length`, slopes m0 and m1 (already multiplied by the span in u).
+double HermiteArc(double t, double length, double m0, double m1) {
+    double t2 = t * t, t3 = t2 * t;
+    return (-2 * t3 + 3 * t2) * length + (t3 - 2 * t2 + t) * m0 + (t3 - t2) * m1;
+}
+double HermiteSlope(double t, double length, double m0, double m1) {
+    double t2 = t * t;
+    return (-6 * t2 + 6 * t) * length + (3 * t2 - 4 * t + 1) * m0 + (3 * t2 - 2 * t) * m1;
+}
+
+} // namespace
+
+// ---- points -----------------------------------------------------------------------------------
+
+void Path::SetPoints(std::vector<glm::vec3> points) {
+    m_points = std::move(points);
+    m_stale = true;
+}
+
+void Path::Awake() { m_stale = true; } // content wrote Points behind our back
+
+// ---- the cache --------------------------------------------------------------------------------
+
+void Path::Validate() const {
+    if (m_stale || GetTransform().Version() != m_builtTransformVersion) Rebuild();
+}
+
+uint32_t Path::CurveVersion() const {
+    Validate();
+    return m_curveVersion;
+}
+
+void Path::Rebuild() const {
+    const Transform& transform = GetTransform();
+    const glm::mat4& toWorld = transform.LocalToWorld();
+    const glm::mat3 linear(toWorld);
+    m_builtTransformVersion = transform.Version();
+    m_stale = false;
+    ++m_curveVersion;
+    m_forward = glm::normalize(glm::vec3(toWorld[2]));
+    if (!std::isfinite(m_forward.x)) m_forward = {0, 0, 1};
+    m_segments.clear();
+    m_samples.clear();
+
+    const size_t n = m_points.size();
+    if (n < 2) {
+        m_single = n == 1 ? glm::vec3(toWorld * glm::vec4(m_points[0], 1.0f)) : glm::vec3(toWorld[3]);
+        return;
+    }
+
+    // Centripetal Catmull-Rom as cubic Hermite segments: knot intervals are the square roots of
+    // the point distances, and a zero interval (repeated points) borrows its neighbour's.
+    m_segments.reserve(n - 1);
+    auto point = [&](ptrdiff_t i) -> glm::dvec3 {
+        if (i < 0) return 2.0 * glm::dvec3(m_points[0]) - glm::dvec3(m_points[1]);
+        if (size_t(i) >= n) return 2.0 * glm::dvec3(m_points[n - 1]) - glm::dvec3(m_points[n - 2]);
+        return glm::dvec3(m_points[size_t(i)]);
+    };
+    constexpr double eps = 1e-6;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        glm::dvec3 p0 = point(ptrdiff_t(i) - 1), p1 = point(ptrdiff_t(i)), p2 = point(ptrdiff_t(i) + 1),
+                   p3 = point(ptrdiff_t(i) + 2);
+        double d1 = std::sqrt(glm::length(p2 - p1));
+        Segment s{};
+        s.D = glm::vec3(toWorld * glm::vec4(glm::vec3(p1), 1.0f));
+        if (d1 < eps) { // a repeated point: the segment stays where it is
+            s.A = s.B = s.C = glm::vec3(0.0f);
+        } else {
+            double d0 = std::sqrt(glm::length(p1 - p0));
+            double d2 = std::sqrt(glm::length(p3 - p2));
+            if (d0 < eps) d0 = d1;
+            if (d2 < eps) d2 = d1;
+            glm::dvec3 m1 = ((p1 - p0) / d0 - (p2 - p0) / (d0 + d1) + (p2 - p1) / d1) * d1;
+            glm::dvec3 m2 = ((p2 - p1) / d1 - (p3 - p1) / (d1 + d2) + (p3 - p2) / d2) * d1;
+            glm::dvec3 a = 2.0 * p1 - 2.0 * p2 + m1 + m2;
+            glm::dvec3 b = -3.0 * p1 + 3.0 * p2 - 2.0 * m1 - m2;
+            s.A = linear * glm::vec3(a);
+            s.B = linear * glm::vec3(b);
+            s.C = linear * glm::vec3(m1);
+        }
+        m_segments.push_back(s);
+    }
+
+    // Each segment's fallback direction where the tangent vanishes: its chord, else the nearest
+    // segment's, else the object's forward.
+    for (size_t i = 0; i < m_segments.size(); ++i) {
+        glm::vec3 chord = linear * (m_points[i + 1] - m_points[i]);
+        float len = glm::length(chord);
+        m_segments[i].Chord = len > 1e-6f ? chord / len : glm::vec3(0.0f);
+    }
+    for (size_t i = 0; i < m_segments.size(); ++i) {
+        if (m_segments[i].Chord != glm::vec3(0.0f)) continue;
+        glm::vec3 found = m_forward;
+        for (size_t d = 1; d < m_segments.size(); ++d) {
+            if (i >= d && m_segments[i - d].Chord != glm::vec3(0.0f)) {
+                found = m_segments[i - d].Chord;
+                break;
+            }
+            if (i + d < m_segments.size() && m_segments[i + d].Chord != glm::vec3(0.0f)) {
+                found = m_segments[i + d].Chord;
+                break;
+            }
+        }
+        m_segments[i].Fallback = found;
+    }
+    for (Segment& s : m_segments)
+        if (s.Chord != glm::vec3(0.0f)) s.Fallback = s.Chord;
+
+    // The arc-length table: each sub-interval's length by Gauss-Legendre on |dp/du|, plus the
+    // speeds at its ends, which shape the cubic model of s(u) inside it.
+    m_samples.reserve(m_segments.size() * kSamples + 1);
+    double arc = 0;
+    const double h = 1.0 / kSamples;
+    for (const Segment& s : m_segments) {
+        glm::dvec3 a(s.A), b(s.B), c(s.C);
+        for (int k = 0; k < kSamples; ++k) {
+            double u0 = k * h;
+            double length = 0;
+            for (int g = 0; g < 5; ++g) length += kGaussW[g] * glm::length(Derivative(a, b, c, u0 + kGaussX[g] * h));
+            length *= h;
+            // Slopes of s over the sub-interval; capped at 3x the mean so the model stays monotone.
+            double m0 = std::min(glm::length(Derivative(a, b, c, u0)) * h, 3 * length);
+            double m1 = std::min(glm::length(Derivative(a, b, c, u0 + h)) * h, 3 * length);
+            m_samples.push_back({arc, length, m0, m1});
+            arc += length;
+        }
+    }
+    m_samples.push_back({arc, 0, 0, 0});
+}
+
+// ---- queries ----------------------------------------------------------------------------------
+
+PathSample Path::Evaluate(double percent) const {
+    Validate();
+    if (m_segments.empty()) return {m_single, m_forward};
+    const int count = int(m_segments.size());
+    double x = std::clamp(percent, 0.0, 1.0) * count;
+    int i = std::min(int(x), count - 1);
+    float u = float(x - i);
+    const Segment& s = m_segments[size_t(i)];
+    PathSample out;
+    out.Position = ((s.A * u + s.B) * u + s.C) * u + s.D;
+    glm::vec3 d = (3.0f * s.A * u + 2.0f * s.B) * u + s.C;
+    float len2 = glm::dot(d, d);
+    out.Direction = len2 > 1e-12f ? d / std::sqrt(len2) : s.Fallback;
+    return out;
+}
+
+double Path::ArcAt(double percent) const {
+    if (m_segments.empty()) return 0;
+    const int count = int(m_segments.size());
+    double x = std::clamp(percent, 0.0, 1.0) * count * kSamples;
+    int idx = std::min(int(x), count * kSamples - 1);
+    const Sample& s = m_samples[size_t(idx)];
+    return s.Arc + HermiteArc(x - idx, s.Length, s.M0, s.M1);
+}
+
+double Path::PercentFromArc(double arc, int idx) const {
+    if (m_segments.empty()) return 0;
+    const int last = int(m_samples.size()) - 2; // the last sub-interval
+    if (arc <= 0) return 0;
+    if (arc >= m_samples.back().Arc) return 1;
+    idx = std::clamp(idx, 0, last);
+    // Followers move a little each frame: walking from the hint beats a binary search.
+    while (idx < last && m_samples[size_t(idx) + 1].Arc <= arc) ++idx;
+    while (idx > 0 && m_samples[size_t(idx)].Arc > arc) --idx;
+    const Sample& s = m_samples[size_t(idx)];
+    double want = arc - s.Arc;
+    double t = s.Length > 0 ? std::clamp(want / s.Length, 0.0, 1.0) : 0.0;
+    for (int iter = 0; iter < 4 && s.Length > 0; ++iter) {
+        double f = HermiteArc(t, s.Length, s.M0, s.M1) - want;
+        double slope = HermiteSlope(t, s.Length, s.M0, s.M1);
+        if (std::abs(f) < 1e-9 || slope <= 1e-12) break;
+        t = std::clamp(t - f / slope, 0.0, 1.0);
+    }
+    return (idx + t) / (double(m_segments.size()) * kSamples);
+}
+
+double Path::CalculateLength(double from, double to) const {
+    Validate();
+    return ArcAt(to) - ArcAt(from);
+}
+
+double Path::PercentAt(double arcLength) const {
+    Validate();
+    if (m_segments.empty()) return 0;
+    // A binary search for the start: this one has no hint.
+    auto it = std::upper_bound(m_samples.begin(), m_samples.end(), arcLength,
+                               [](double a, const Sample& s) { return a < s.Arc; });
+    return PercentFromArc(arcLength, int(it - m_samples.begin()) - 1);
+}
+
+double Path::Travel(double fromPercent, double distance) const {
+    double beyond;
+    return Travel(fromPercent, distance, beyond);
+}
+
+double Path::Travel(double fromPercent, double distance, double& beyond) const {
+    Validate();
+    fromPercent = std::clamp(fromPercent, 0.0, 1.0);
+    beyond = 0;
+    if (m_segments.empty()) {
+        beyond = std::abs(distance);
+        return fromPercent;
+    }
+    if (distance == 0) return fromPercent;
+    double target = ArcAt(fromPercent) + distance;
+    double total = m_samples.back().Arc;
+    if (target >= total) {
+        beyond = target - total;
+        return 1;
+    }
+    if (target <= 0) {
+        beyond = -target;
+        return 0;
+    }
+    int hint = int(fromPercent * double(m_segments.size()) * kSamples);
+    return PercentFromArc(target, hint);
+}
+
+double Path::Project(glm::vec3 worldPoint) const {
+    Validate();
+    if (m_segments.empty()) return 0;
+    const int steps = int(m_segments.size()) * kSamples;
+    auto dist2 = [&](double p) {
+        glm::vec3 d = Evaluate(p).Position - worldPoint;
+        return glm::dot(d, d);
+    };
+    int best = 0;
+    float bestD = dist2(0);
+    for (int k = 1; k <= steps; ++k) {
+        float d = dist2(double(k) / steps);
+        if (d < bestD) {
+            bestD = d;
+            best = k;
+        }
+    }
+    // Golden-section search over the neighbouring table steps.
+    double lo = double(std::max(best - 1, 0)) / steps, hi = double(std::min(best + 1, steps)) / steps;
+    const double r = 0.6180339887498949;
+    double x1 = hi - r * (hi - lo), x2 = lo + r * (hi - lo);
+    double f1 = dist2(x1), f2 = dist2(x2);
+    for (int iter = 0; iter < 40; ++iter) {
+        if (f1 < f2) {
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - r * (hi - lo);
+            f1 = dist2(x1);
+        } else {
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + r * (hi - lo);
+            f2 = dist2(x2);
+        }
+    }
+    double mid = 0.5 * (lo + hi);
+    double atBest = double(best) / steps; // nearer when the point lies beyond an end
+    return dist2(atBest) < dist2(mid) ? atBest : mid;
+}
+
+} // namespace ls

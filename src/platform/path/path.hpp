@@ -1,0 +1,96 @@
+#pragma once
+// Path: a smooth curve through authored points, on a scene object (content type "Path").
+//
+//   Points              authored, local to the path's object; world = the object's transform
+//   Evaluate(p)         world position and unit direction at percent p
+//   CalculateLength(a,b) arc length from percent a to percent b (negative when b < a)
+//   Length()            the whole arc length, CalculateLength(0, 1)
+//   Travel(p, d)        the percent reached going d units along the curve from p (d < 0: back)
+//   Project(point)      the percent of the curve point nearest to a world point
+//   PercentAt(s)        the percent at arc length s from the start
+//
+// The curve is a centripetal Catmull-Rom spline (alpha 0.5) through every point; the two ends
+// get tangents from mirrored phantom points. Percent is the curve parameter, uniform per
+// segment: with n points segment i covers [i/(n-1), (i+1)/(n-1)]. So on unevenly spaced points
+// percent does not grow evenly with distance; use CalculateLength or Travel for distances.
+//
+// Lengths come from a table of cumulative arc length (SamplesPerSegment entries per segment)
+// built on first use and rebuilt when the points change or the object's transform moves.
+// Percents outside [0, 1] are clamped. With fewer than two points the curve is a single point
+// (the only point, or the object's position) of length 0 facing the object's forward.
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/component.hpp"
+#include "platform/scene/reflect.hpp"
+
+namespace ls {
+
+struct PathSample {
+    glm::vec3 Position{0.0f};
+    glm::vec3 Direction{0.0f, 0.0f, 1.0f}; // unit tangent, in the direction of growing percent
+};
+
+class Path : public Component {
+    LS_OBJECT(Path, Component, "Path")
+public:
+    // Table entries per segment; enough for lengths within 0.01 on the game's street paths.
+    static constexpr int SamplesPerSegment = 4;
+
+    // ---- points ------------------------------------------------------------------------------
+    const std::vector<glm::vec3>& GetPoints() const { return m_points; }
+    void SetPoints(std::vector<glm::vec3> points); // local to this object
+    int PointCount() const { return int(m_points.size()); }
+    int SegmentCount() const { return m_points.size() < 2 ? 0 : int(m_points.size()) - 1; }
+
+    // ---- queries (world space) -----------------------------------------------------------------
+    PathSample Evaluate(double percent) const;
+    glm::vec3 EvaluatePosition(double percent) const { return Evaluate(percent).Position; }
+    double CalculateLength(double from = 0.0, double to = 1.0) const;
+    double Length() const { return CalculateLength(0.0, 1.0); }
+    double Travel(double fromPercent, double distance) const;
+    // The same, also telling the distance it could not go for hitting an end (>= 0).
+    double Travel(double fromPercent, double distance, double& beyond) const;
+    double PercentAt(double arcLength) const;
+    double Project(glm::vec3 worldPoint) const;
+
+    // Bumped whenever the curve changes (points set, transform moved); followers compare it.
+    uint32_t CurveVersion() const;
+
+    void Awake() override;
+
+    static void Reflect(FieldTable<Path>& t) { t.Field("Points", &Path::m_points); }
+
+private:
+    // One segment as a cubic in world space: p(u) = ((A u + B) u + C) u + D, u in [0, 1].
+    // Fallback: the direction where the tangent vanishes (a repeated point).
+    struct Segment {
+        glm::vec3 A, B, C, D;
+        glm::vec3 Chord, Fallback;
+    };
+    // One sub-interval of the table: arc length from the start of the path to its start, its
+    // length, and the slopes of arc length at its ends (per unit of the sub-interval).
+    struct Sample {
+        double Arc, Length, M0, M1;
+    };
+
+    void Validate() const;
+    void Rebuild() const;
+    double ArcAt(double percent) const;
+    double PercentFromArc(double arc, int hint) const;
+
+    std::vector<glm::vec3> m_points;
+
+    // The cache: world-space cubics and the arc-length table.
+    mutable std::vector<Segment> m_segments;
+    mutable std::vector<Sample> m_samples; // SamplesPerSegment per segment, then the end
+    mutable glm::vec3 m_single{0.0f};      // the curve's only point when there is no segment
+    mutable glm::vec3 m_forward{0.0f, 0.0f, 1.0f};
+    mutable uint32_t m_builtTransformVersion = 0;
+    mutable uint32_t m_curveVersion = 1;
+    mutable bool m_stale = true;
+};
+
+} // namespace ls

@@ -1,0 +1,13 @@
+// Registers this module's component and asset types with the TypeRegistry.
+#include "platform/path/path.hpp"
+#include "platform/path/path_follower.hpp"
+
+namespace ls {
+
+void RegisterPathTypes() {
+    auto& r = TypeRegistry::Global();
+    r.Register(Path::StaticType());
+    r.Register(PathFollower::StaticType());
+}
+
+} // namespace ls

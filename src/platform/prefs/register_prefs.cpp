@@ -1,0 +1,8 @@
+// Registers this module's component and asset types with the TypeRegistry.
+#include "platform/scene/reflect.hpp"
+
+namespace ls {
+
+void RegisterPrefsTypes() {}
+
+} // namespace ls

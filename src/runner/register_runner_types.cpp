@@ -1,0 +1,14 @@
+// Registers this folder's component and asset types with the TypeRegistry.
+#include "platform/scene/reflect.hpp"
+#include "runner/fixed_touch_field.hpp"
+#include "runner/input_controller.hpp"
+#include "runner/modifier_button.hpp"
+#include "runner/player_runner.hpp"
+
+void RegisterRunnerTypes() {
+    auto& registry = ls::TypeRegistry::Global();
+    registry.Register(FixedTouchField::StaticType());
+    registry.Register(InputController::StaticType());
+    registry.Register(ModifierButton::StaticType());
+    registry.Register(PlayerV2::StaticType());
+}

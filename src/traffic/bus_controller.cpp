@@ -1,0 +1,113 @@
+#include "traffic/bus_controller.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "core/game_manager.hpp"
+#include "feedback/sound_manager.hpp"
+#include "platform/scene/world.hpp"
+#include "platform/services/haptics.hpp"
+#include "platform/tween/tween.hpp"
+
+using BrindleSDK::GameManager;
+using BrindleSDK::GameManagerBase;
+
+void BusController::Reflect(ls::FieldTable<BusController>& t) {
+    t.Field("SeatsText", &BusController::SeatsText)
+        .Field("m_FollowerComponent", &BusController::m_FollowerComponent)
+        .Field("m_AccelerationRate", &BusController::m_AccelerationRate)
+        .Field("m_InitialSpeed", &BusController::m_InitialSpeed)
+        .Field("MaxSpeed", &BusController::MaxSpeed)
+        .Field("totalNumberOfSeatsAvailable", &BusController::totalNumberOfSeatsAvailable)
+        .Field("PunchScale", &BusController::PunchScale)
+        .Field("PunchEaseTime", &BusController::PunchEaseTime)
+        .Field("ScaleEase", &BusController::ScaleEase)
+        .Field("CanMove", &BusController::CanMove);
+}
+
+void BusController::Awake() {
+    Instance = this;
+    // Every punch comes back to this scale, however quickly arrivals follow each other.
+    m_RestScale = GetTransform().GetLocalScale();
+}
+
+void BusController::OnEnable() {
+    GameManagerBase::EndSequence.Subscribe(this, &BusController::EndSequence);
+    m_FollowerComponent->SetFollowSpeed(m_InitialSpeed);
+    SeatsText->SetText(std::to_string(totalNumberOfSeatsAvailable));
+}
+
+void BusController::OnDisable() {
+    GameManagerBase::EndSequence.Unsubscribe(this, &BusController::EndSequence);
+}
+
+void BusController::OnDestroy() { ls::Tweens::Kill(GetTransform()); }
+
+void BusController::LateUpdate() {
+    if (!CanMove) return;
+    float followSpeed = m_FollowerComponent->GetFollowSpeed() + GetWorld().Time().DeltaTime * m_AccelerationRate;
+    if (followSpeed >= MaxSpeed) {
+        followSpeed = MaxSpeed;
+        CanMove = false;
+    }
+    m_FollowerComponent->SetFollowSpeed(followSpeed);
+}
+
+void BusController::EndSequence() { m_FollowerComponent->SetFollow(true); }
+
+void BusController::OneMorePersonEntered() {
+    auto& flags = GameManager::Instance()->GloabalReferences;
+    // The level is decided once: after the player boarded or the last seat went, the bus
+    // neither counts nor punches, so the label never drops below 0 and the level never gets
+    // both a completion and a failure.
+    if (flags.LevelCompleted || m_Decided) return;
+    PunchIn();
+    ++EnteredCount;
+    if (EnteredCount >= totalNumberOfSeatsAvailable) {
+        m_Decided = true;
+        ls::Haptics::Current().Pop();
+        SoundManager::Instance()->BusPop();
+        CanMove = true;
+        flags.LevelFailed = true;
+        GameManager::Instance()->InvokeAllSeatsOccupied();
+        ls::Tweens::DelayedCall(
+            *this, OutcomeDelay, [] { GameManager::Instance()->LevelFail(); }, true);
+    }
+    ShowFreeSeats();
+}
+
+void BusController::StartBus() {
+    if (GameManager::Instance()->GloabalReferences.LevelFailed || m_Decided) return;
+    m_Decided = true;
+    PunchIn();
+    CanMove = true; // the bus leaves at once, whatever seats are still free
+    ls::Tweens::DelayedCall(
+        *this, BoardingDelay,
+        [this] {
+            ++EnteredCount;
+            GameManager::Instance()->GloabalReferences.LevelCompleted = true;
+        },
+        true);
+    ls::Tweens::DelayedCall(
+        *this, OutcomeDelay, [] { GameManager::Instance()->LevelComplete(); }, true);
+    ls::Haptics::Current().Pop();
+    SoundManager::Instance()->BusPop();
+    // Read before the player is counted; the label is not refreshed afterwards.
+    ShowFreeSeats();
+}
+
+void BusController::ShowFreeSeats() {
+    SeatsText->SetText(std::to_string(std::max(0, totalNumberOfSeatsAvailable - EnteredCount)));
+}
+
+void BusController::PunchIn() {
+    ls::Transform& t = GetTransform();
+    ls::Tweens::Kill(t); // a punch still running would leave its enlarged scale behind
+    ls::Tweens::LocalScale(t, m_RestScale * PunchScale, PunchEaseTime)
+        .SetEase(ScaleEase)
+        .OnComplete([this] { PunchOut(); });
+}
+
+void BusController::PunchOut() {
+    ls::Tweens::LocalScale(GetTransform(), m_RestScale, PunchEaseTime).SetEase(ScaleEase);
+}

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "desktop/font_atlas.hpp"
+
+namespace ls::desktop {
+namespace {
+
+class FontAtlasTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_font = new FontAtlas();
+        std::string error;
+        if (!s_font->Load(DefaultFontPath, error)) s_error = error;
+    }
+    static void TearDownTestSuite() { delete s_font; }
+    void SetUp() override {
+        if (!s_error.empty()) GTEST_SKIP() << s_error;
+    }
+    static FontAtlas* s_font;
+    static std::string s_error;
+
+    std::vector<GlyphQuad> Lay(std::string_view text, glm::vec2 rectMin, glm::vec2 size,
+                               TextAlign align, float fontSize = 40) {
+        std::vector<GlyphQuad> q;
+        s_font->Layout(text, fontSize, rectMin, size, align, q);
+        return q;
+    }
+};
+FontAtlas* FontAtlasTest::s_font = nullptr;
+std::string FontAtlasTest::s_error;
+
+glm::vec2 Lo(const std::vector<GlyphQuad>& q) {
+    glm::vec2 lo(1e9f);
+    for (const GlyphQuad& g : q)
+        lo = glm::min(lo, g.Min);
+    return lo;
+}
+glm::vec2 Hi(const std::vector<GlyphQuad>& q) {
+    glm::vec2 hi(-1e9f);
+    for (const GlyphQuad& g : q)
+        hi = glm::max(hi, g.Max);
+    return hi;
+}
+
+TEST(FontAtlasLoad, MissingOrBrokenFileSaysWhich) {
+    FontAtlas font;
+    std::string error;
+    EXPECT_FALSE(font.Load("/nonexistent/Font.ttf", error));
+    EXPECT_NE(error.find("/nonexistent/Font.ttf"), std::string::npos);
+    EXPECT_FALSE(font.IsLoaded());
+    // A file that is not a font at all.
+    const std::string notFont = ::testing::TempDir() + "not_a_font.ttf";
+    FILE* f = std::fopen(notFont.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("hello, this is not a font file", f);
+    std::fclose(f);
+    error.clear();
+    EXPECT_FALSE(font.Load(notFont, error));
+    EXPECT_NE(error.find("not a TrueType font"), std::string::npos) << error;
+    EXPECT_EQ(font.MeasureLine("abc", 40), 0.0f);
+}
+
+TEST_F(FontAtlasTest, MeasuresInProportionToSize) {
+    const float w40 = s_font->MeasureLine("Level 3", 40);
+    EXPECT_GT(w40, 100);
+    EXPECT_LT(w40, 200);
+    EXPECT_NEAR(s_font->MeasureLine("Level 3", 80), 2 * w40, 0.01f);
+    EXPECT_GT(s_font->MeasureLine("WWW", 40), s_font->MeasureLine("iii", 40));
+    EXPECT_NEAR(s_font->LineHeight(40), 40 * 1.164f, 1.0f); // this font's ascent + descent
+    const glm::vec2 two = s_font->Measure("NEXT\nRETRY", 40);
+    EXPECT_FLOAT_EQ(two.x, s_font->MeasureLine("RETRY", 40));
+    EXPECT_FLOAT_EQ(two.y, 2 * s_font->LineHeight(40));
+}
+
+TEST_F(FontAtlasTest, AlignsEachLineInItsRectangle) {
+    const glm::vec2 rectMin(100, 200), size(600, 100);
+    const auto left = Lay("NEXT", rectMin, size, TextAlign::Left);
+    const auto centre = Lay("NEXT", rectMin, size, TextAlign::Center);
+    const auto right = Lay("NEXT", rectMin, size, TextAlign::Right);
+    ASSERT_EQ(left.size(), 4u);
+    // Quads carry the distance field's margin, so compare with a few pixels of slack.
+    EXPECT_NEAR(Lo(left).x, rectMin.x, 8);
+    EXPECT_NEAR(Hi(right).x, rectMin.x + size.x, 8);
+    EXPECT_NEAR((Lo(centre).x + Hi(centre).x) / 2, rectMin.x + size.x / 2, 3);
+    // Capital letters sit in the middle of the rectangle's height.
+    EXPECT_NEAR((Lo(centre).y + Hi(centre).y) / 2, rectMin.y + size.y / 2, 3);
+    for (const GlyphQuad& q : centre) {
+        EXPECT_LT(q.UvMin.x, q.UvMax.x);
+        EXPECT_GE(q.UvMin.x, 0);
+        EXPECT_LE(q.UvMax.y, 1);
+    }
+}
+
+TEST_F(FontAtlasTest, WrapsAtSpacesToTheRectangleWidth) {
+    const float word = s_font->MeasureLine("THE BUS", 40);
+    const glm::vec2 size(word + 10, 200);
+    const auto one = Lay("THE BUS", {0, 0}, size, TextAlign::Left);
+    const auto three = Lay("THE BUS IS FULL", {0, 0}, size, TextAlign::Left);
+    EXPECT_LT(Hi(one).y - Lo(one).y, s_font->LineHeight(40) * 1.2f);
+    EXPECT_GT(Hi(three).y - Lo(three).y, s_font->LineHeight(40) * 1.5f);
+    EXPECT_LE(Hi(three).x, size.x + 8);
+    EXPECT_EQ(s_font->Measure("THE BUS IS FULL", 40, size.x).y, 2 * s_font->LineHeight(40));
+    // A single word wider than the rectangle stays whole on its line.
+    EXPECT_EQ(s_font->Measure("UNBREAKABLEWORD", 40, 20).y, s_font->LineHeight(40));
+    // Spaces draw nothing but still move the pen.
+    EXPECT_EQ(Lay("A B", {0, 0}, {0, 0}, TextAlign::Left).size(), 2u);
+}
+
+TEST_F(FontAtlasTest, UnknownAndBrokenCharactersStillShow) {
+    EXPECT_EQ(Lay("\xE6\x97\xA5", {0, 0}, {100, 100}, TextAlign::Left).size(), 1u); // U+65E5
+    EXPECT_EQ(Lay("caf\xC3\xA9", {0, 0}, {100, 100}, TextAlign::Left).size(), 4u);
+    EXPECT_TRUE(Lay("", {0, 0}, {100, 100}, TextAlign::Left).empty());
+}
+
+TEST(Utf8, DecodesAndReplacesBrokenSequences) {
+    struct Case {
+        const char* Text;
+        std::vector<uint32_t> Expected;
+    };
+    const Case cases[] = {
+        {"Ab", {'A', 'b'}},
+        {"\xC3\xA9", {0xE9}},
+        {"\xE2\x82\xAC!", {0x20AC, '!'}},
+        {"\xF0\x9F\x9A\x8C", {0x1F68C}},
+        {"\xC3", {0xFFFD}},       // cut short
+        {"\x80x", {0xFFFD, 'x'}}, // a continuation byte alone
+        {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}},
+    };
+    std::vector<uint32_t> out;
+    for (const Case& c : cases) {
+        DecodeUtf8(c.Text, out);
+        EXPECT_EQ(out, c.Expected) << c.Text;
+    }
+}
+
+} // namespace
+} // namespace ls::desktop

@@ -1,0 +1,39 @@
+#pragma once
+// One offscreen context and renderer per test program: creating them bakes the font atlas,
+// which is the slow part. Tests skip when the machine has no EGL display.
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "desktop/gl_renderer.hpp"
+#include "desktop/offscreen.hpp"
+
+namespace ls::desktop::testing {
+
+struct GlTestContext {
+    std::unique_ptr<OffscreenContext> Context;
+    GlRenderer Renderer;
+    std::string Error;
+};
+
+// The shared context for `api`, resized to `width` x `height` and bound; null when none.
+GlTestContext* SharedGlContext(GlApi api, int width, int height);
+
+#define LS_REQUIRE_GL(ctx, api, w, h)                                                              \
+    ::ls::desktop::testing::GlTestContext* ctx =                                                   \
+        ::ls::desktop::testing::SharedGlContext(api, w, h);                                        \
+    if (!ctx) GTEST_SKIP() << "no offscreen GL: " << ::ls::desktop::testing::LastGlError();
+
+const std::string& LastGlError();
+
+// A pixel of an RGBA image with rows top to bottom.
+struct Rgb {
+    int R, G, B;
+};
+Rgb PixelAt(const std::vector<uint8_t>& rgba, int width, int x, int y);
+Rgb ToRgb(const Color& c);
+::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance);
+
+} // namespace ls::desktop::testing

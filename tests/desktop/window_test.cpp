@@ -1,0 +1,63 @@
+// The window through SDL's offscreen video driver: no display is needed and nothing pops up.
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "desktop/gl_renderer.hpp"
+#include "desktop/window.hpp"
+
+namespace ls::desktop {
+namespace {
+
+TEST(Window, OpensDrawsAndPumpsEvents) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    WindowOptions options;
+    options.Hidden = true;
+    options.Samples = 0;
+    std::unique_ptr<Window> window = Window::Create(options, error);
+    if (!window) GTEST_SKIP() << error;
+    EXPECT_EQ(window->DrawableSize(), glm::ivec2(720, 1280));
+
+    GlRenderer renderer;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    RenderFrame frame;
+    frame.uiRects.push_back({{540, 960}, {200, 200}, 0, Color(0, 1, 0), 1, UiShape::Circle});
+    frame.ui.push_back({UiItem::Rect, 0});
+    const glm::ivec2 size = window->DrawableSize();
+    renderer.Draw(frame, size.x, size.y);
+    window->SwapBuffers();
+    EXPECT_EQ(renderer.LastStats().UiDrawCalls, 1);
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 30;
+    e.button.y = 40;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    std::vector<DesktopInputEvent> events;
+    window->PollEvents(events);
+    // Other events (window shown, focus) may come too; ours arrive in order.
+    std::vector<DesktopInputEvent::Kind> kinds;
+    for (const auto& ev : events)
+        kinds.push_back(ev.Type);
+    using K = DesktopInputEvent::Kind;
+    const std::vector<K> expected = {K::PointerDown, K::KeyDown, K::Quit};
+    EXPECT_EQ(kinds, expected);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].Position, glm::vec2(30, 40));
+    EXPECT_TRUE(window->IsFullscreen()); // F11 turned it on
+}
+
+} // namespace
+} // namespace ls::desktop

@@ -1,0 +1,159 @@
+// A failing callback is logged and the frame goes on; Event<Args...> raise rules.
+#include "scene_fixture.hpp"
+
+namespace {
+
+using namespace scene_test;
+using GuardedCalls = SceneTest;
+
+class Chaser : public ls::Component {
+    LS_OBJECT(Chaser, ls::Component, "SceneTestChaser")
+public:
+    ls::Ref<ls::Transform> Target;
+    int Updates = 0, LateUpdates = 0;
+    void Update() override {
+        ++Updates;
+        GetTransform().SetPosition(Target->GetPosition());
+    }
+    void LateUpdate() override { ++LateUpdates; }
+};
+
+class Thrower : public ls::Component {
+    LS_OBJECT(Thrower, ls::Component, "SceneTestThrower")
+public:
+    void Start() override { throw 42; } // not even a std::exception
+};
+
+TEST_F(GuardedCalls, EmptyRefInUpdateLogsTheObjectAndComponentAndTheFrameGoesOn) {
+    ls::LogCapture log;
+    QuietConsole quiet;
+    auto& chaser = Make("Chaser").AddComponent<Chaser>();
+    chaser.Target.SetDebugName("Target");
+    auto& after = Make("After").AddComponent<Recorder>();
+    Frame(2);
+
+    EXPECT_EQ(chaser.Updates, 2);
+    EXPECT_EQ(chaser.LateUpdates, 2); // only the failing call was cut short
+    EXPECT_EQ(Lines({":Update"}), (std::vector<std::string>{"After:Update", "After:Update"}));
+    ASSERT_EQ(log.Count(ls::LogLevel::Error), 2);
+    const std::string& line = log.Lines()[0].text;
+    EXPECT_NE(line.find("Update"), std::string::npos) << line;
+    EXPECT_NE(line.find("SceneTestChaser"), std::string::npos) << line;
+    EXPECT_NE(line.find("'Chaser'"), std::string::npos) << line;
+    EXPECT_NE(line.find("'Target'"), std::string::npos) << line;
+
+    // A reference whose target died reads empty the same way.
+    ls::GameObject& goal = Make("Goal");
+    chaser.Target = &goal.GetTransform();
+    Frame();
+    EXPECT_EQ(log.Count(ls::LogLevel::Error), 2);
+    world.DestroyImmediate(goal);
+    EXPECT_FALSE(chaser.Target);
+    EXPECT_EQ(chaser.Target.Get(), nullptr);
+    Frame();
+    EXPECT_EQ(log.Count(ls::LogLevel::Error), 3);
+    EXPECT_EQ(after.HasStarted(), true);
+}
+
+TEST_F(GuardedCalls, AnyThrownValueIsCaught) {
+    ls::LogCapture log;
+    QuietConsole quiet;
+    Make("Bad").AddComponent<Thrower>();
+    Make("Good").AddComponent<Recorder>();
+    Frame();
+    EXPECT_EQ(log.Count(ls::LogLevel::Error, "Start of SceneTestThrower on 'Bad'"), 1);
+    EXPECT_EQ(Lines({":Start", ":Update"}), (std::vector<std::string>{"Good:Start", "Good:Update"}));
+}
+
+class Listener : public ls::Component {
+    LS_OBJECT(Listener, ls::Component, "SceneTestListener")
+public:
+    std::string Tag;
+    std::vector<std::string>* Heard = nullptr;
+    std::function<void()> Then;
+    ls::Ref<ls::Transform> Missing;
+    void OnValue(int value) {
+        Heard->push_back(Tag + std::to_string(value));
+        if (Then) Then();
+    }
+    void Other(int) { Heard->push_back(Tag + "-other"); }
+    void UsesMissing(int) { Missing->GetPosition(); }
+    void Throws(int) { throw std::runtime_error("boom"); }
+};
+
+class EventsFixture : public SceneTest {
+protected:
+    Listener& Add(const std::string& tag) {
+        auto& l = Make(tag).AddComponent<Listener>();
+        l.Tag = tag;
+        l.Heard = &heard;
+        return l;
+    }
+    std::vector<std::string> RaiseAndTake(int value) {
+        heard.clear();
+        event.Raise(value);
+        return heard;
+    }
+    ls::Event<int> event;
+    std::vector<std::string> heard;
+};
+using Event = EventsFixture;
+using Strings = std::vector<std::string>;
+
+TEST_F(Event, UnsubscribeRemovesTheMostRecentEqualHandler) {
+    Listener& a = Add("a");
+    Listener& b = Add("b");
+    event.Subscribe(&a, &Listener::OnValue);
+    event.Subscribe(&b, &Listener::OnValue);
+    event.Subscribe(&a, &Listener::OnValue); // twice: runs twice
+    event.Subscribe(&a, &Listener::Other);
+    EXPECT_EQ(RaiseAndTake(1), (Strings{"a1", "b1", "a1", "a-other"}));
+
+    event.Unsubscribe(&a, &Listener::OnValue);
+    EXPECT_EQ(RaiseAndTake(2), (Strings{"a2", "b2", "a-other"}));
+    event.Unsubscribe(&b, &Listener::Other); // never subscribed: ignored
+    event.Unsubscribe(&a, &Listener::OnValue);
+    event.Unsubscribe(&a, &Listener::OnValue);
+    EXPECT_EQ(RaiseAndTake(3), (Strings{"b3", "a-other"}));
+}
+
+TEST_F(Event, ARaiseUsesTheListAsItStoodWhenItBegan) {
+    Listener& a = Add("a");
+    Listener& b = Add("b");
+    Listener& c = Add("c");
+    event.Subscribe(&a, &Listener::OnValue);
+    event.Subscribe(&b, &Listener::OnValue);
+    a.Then = [&] {
+        event.Subscribe(&c, &Listener::OnValue); // joins from the next raise
+        event.Unsubscribe(&b, &Listener::OnValue); // still heard this time
+        a.Then = nullptr;
+    };
+    EXPECT_EQ(RaiseAndTake(1), (Strings{"a1", "b1"}));
+    EXPECT_EQ(RaiseAndTake(2), (Strings{"a2", "c2"}));
+
+    // Clearing from inside a raise finishes the raise and leaves the event empty.
+    c.Then = [&] { event.Clear(); };
+    EXPECT_EQ(RaiseAndTake(3), (Strings{"a3", "c3"}));
+    EXPECT_EQ(event.Count(), 0u);
+    EXPECT_TRUE(RaiseAndTake(4).empty());
+}
+
+TEST_F(Event, DeadHandlersAreSkippedAndFailuresLoggedWhileTheRaiseGoesOn) {
+    ls::LogCapture log;
+    QuietConsole quiet;
+    Listener& a = Add("a");
+    Listener& doomed = Add("doomed");
+    Listener& b = Add("b");
+    event.Subscribe(&a, &Listener::UsesMissing);
+    event.Subscribe(&doomed, &Listener::OnValue);
+    event.Subscribe(&b, &Listener::Throws);
+    event.Subscribe(&b, &Listener::OnValue);
+    world.DestroyImmediate(doomed.GetGameObject());
+
+    EXPECT_EQ(RaiseAndTake(1), (Strings{"b1"}));
+    EXPECT_EQ(log.Count(ls::LogLevel::Error), 2);
+    EXPECT_EQ(log.Count(ls::LogLevel::Error, "event handler of SceneTestListener on 'a'"), 1);
+    EXPECT_EQ(log.Count(ls::LogLevel::Error, "on 'b': boom"), 1);
+}
+
+} // namespace
