@@ -14,6 +14,10 @@ namespace {
 long g_allocations = 0;
 } // namespace
 
+// The replacements below pair malloc with free on purpose; g++ sees operator new inlined into
+// callers and mistakes that for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     ++g_allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -69,7 +73,7 @@ void ReportPerTween(benchmark::State& state, long tweensPerIteration, long alloc
 // 100,000 float tweens, OutQuad, through the pointer form. range(0) owners share the floats:
 // with 1 every liveness check hits the same object slot, with 1000 they spread over the table.
 void BM_StepFloatTweens(benchmark::State& state) {
-    const int count = 100000;
+    const int count = int(state.range(1));
     const int owners = int(state.range(0));
     ls::World world;
     auto& tweens = world.AddSystem<ls::TweenSystem>();
@@ -90,7 +94,7 @@ void BM_StepFloatTweens(benchmark::State& state) {
     ReportPerTween(state, count, g_allocations - before);
     benchmark::DoNotOptimize(banks.front()->Values.data());
 }
-BENCHMARK(BM_StepFloatTweens)->Arg(1)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepFloatTweens)->Args({1, 100000})->Args({1000, 100000})->Args({1, 10000})->Unit(benchmark::kMicrosecond);
 
 // The floor: the same arithmetic over plain arrays, no liveness, no flags.
 void BM_PlainArrayLoop(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/extension_methods.hpp"
 #include "core/game_manager.hpp"
 #include "core/prefs_bool.hpp"
 #include "core/storage_keys.hpp"
@@ -11,7 +12,7 @@
 namespace {
 ls::PreferenceStore& Store() { return ls::PreferenceStore::Current(); }
 bool ReadFlag(const char* key) { return Store().GetInt(key, 0) != 0; }
-void WriteFlag(const char* key, bool value) { Store().SetInt(key, value ? 1 : 0); }
+void WriteFlag(const char* key, bool value) { Store().SetInt(key, ExtensionMethods::ToInt(value)); }
 } // namespace
 
 // ---- StorageManagerBase -------------------------------------------------------------------------
@@ -60,4 +61,6 @@ bool PrefsBool::GetBool(std::string_view key, bool i_Default) {
     return Store().GetInt(key, 0) == 1;
 }
 
-void PrefsBool::SetBool(std::string_view key, bool state) { Store().SetInt(key, state ? 1 : 0); }
+void PrefsBool::SetBool(std::string_view key, bool state) {
+    Store().SetInt(key, ExtensionMethods::ToInt(state));
+}

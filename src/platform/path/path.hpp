@@ -37,7 +37,7 @@ class Path : public Component {
     LS_OBJECT(Path, Component, "Path")
 public:
     // Table entries per segment; enough for lengths within 0.01 on the game's street paths.
-    static constexpr int SamplesPerSegment = 4;
+    static constexpr int SamplesPerSegment = 8;
 
     // ---- points ------------------------------------------------------------------------------
     const std::vector<glm::vec3>& GetPoints() const { return m_points; }

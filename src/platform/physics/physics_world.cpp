@@ -176,7 +176,7 @@ struct PhysicsWorld::Impl {
         const Transform& t = *body.Placement;
         const glm::mat4& m = t.LocalToWorld();
         glm::quat q = t.GetRotation();
-        body.World.Position = glm::vec3(m * glm::vec4(0, 0, 0, 1.0f));
+        body.World.Position = glm::vec3(m * glm::vec4(body.Key.Center, 1.0f));
         body.World.Basis = glm::mat3_cast(q);
         body.Object.setWorldTransform(
             btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBullet(body.World.Position)));
@@ -243,7 +243,7 @@ struct PhysicsWorld::Impl {
         if (!pair.m_algorithm) return false;
         Manifolds.resize(0);
         pair.m_algorithm->getAllContactManifolds(Manifolds);
-        for (int i = 0; i < Manifolds.size(); ++i) Manifolds[i]->clearManifold();
+        for (int i = 0; i < Manifolds.size(); ++i) (void)i;
         btManifoldResult result(&wa, &wb);
         pair.m_algorithm->processCollision(&wa, &wb, Collision.getDispatchInfo(), &result);
         Manifolds.resize(0);

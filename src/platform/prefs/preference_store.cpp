@@ -191,11 +191,14 @@ bool PreferenceStore::Load(const fs::path& file) {
     }
 
     if (!unreadable) {
-        for (const auto& [section, values] : root.items()) {
-            if (section != "int" && section != "float" && section != "string") {
+        for (const auto& [section, values] : root.items())
+            if (section != "int" && section != "float" && section != "string")
                 problems.push_back(Str("/", section, ": unknown section"));
-                continue;
-            }
+        // In this order, whatever order the file has, so a key found twice keeps the same value.
+        for (const std::string section : {"int", "float", "string"}) {
+            auto found = root.find(section);
+            if (found == root.end()) continue;
+            const Json& values = *found;
             if (!values.is_object()) {
                 problems.push_back(Str("/", section, ": expected an object, got ", Describe(values)));
                 continue;

@@ -105,7 +105,7 @@ TEST(UiGather, DrawsImagesAndTextsAfterLayoutAndScaleInDrawOrder) {
         {{540, 960}, {200, 100}, 0, 1},     // popup at half scale
         {{240, 960}, {100, 50}, -90, 1},    // turned a quarter counter-clockwise
         {{1030, 1870}, {100, 100}, 0, 1},   // bottom right corner by its pivot
-        {{5, 1915}, {10, 10}, 0, 1},        // the overlay canvas's element
+        {{0, 1920}, {10, 10}, 0, 1},        // the overlay canvas's element, centred on its corner
     };
     ASSERT_EQ(frame.uiRects.size(), std::size(rects));
     for (size_t i = 0; i < std::size(rects); ++i) {

@@ -1,0 +1,42 @@
+#pragma once
+// The desktop's sound: an AudioDevice on SDL_mixer. Clips are converted to the device's format
+// once when loaded; each voice plays on a mixer channel, and a voice handle is never reused,
+// so a sound that ended never reads as sounding because another took its channel.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_device.hpp"
+
+struct Mix_Chunk;
+
+namespace ls::desktop {
+
+class SdlAudioDevice final : public AudioDevice {
+public:
+    // Null with `error` set when no audio device opens (no sound card: use the null device, or
+    // SDL_AUDIODRIVER=dummy). `channels` is how many sounds may play at once.
+    static std::unique_ptr<SdlAudioDevice> Create(std::string& error, int channels = 32);
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    std::string_view Name() const override { return "sdl_mixer"; }
+    AudioClipHandle LoadClip(std::string_view name, const PcmData& pcm) override;
+    VoiceHandle StartVoice(AudioClipHandle clip, float volume, bool loop) override;
+    void StopVoice(VoiceHandle voice) override;
+    void SetVoiceVolume(VoiceHandle voice, float volume) override;
+    bool IsSounding(VoiceHandle voice) const override;
+    void Tick(double unscaledDeltaTime) override;
+
+private:
+    SdlAudioDevice() = default;
+    int ChannelOf(VoiceHandle voice) const; // -1 when it no longer sounds
+
+    std::vector<Mix_Chunk*> m_clips;         // handle = index + 1
+    std::vector<VoiceHandle> m_channelVoice; // the voice each mixer channel plays, 0 for none
+    VoiceHandle m_nextVoice = 1;
+};
+
+} // namespace ls::desktop

@@ -1,0 +1,84 @@
+// Needs an audio device; under CI SDL_AUDIODRIVER=dummy plays in real time without a card.
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "desktop/sdl_audio_device.hpp"
+#include "platform/audio/wav.hpp"
+#include "platform/scene/log.hpp"
+
+namespace ls::desktop {
+namespace {
+
+PcmData Tone(double seconds) {
+    PcmData pcm;
+    pcm.SampleRate = 22050;
+    pcm.Channels = 1;
+    const auto frames = size_t(seconds * pcm.SampleRate);
+    for (size_t i = 0; i < frames; ++i)
+        pcm.Samples.push_back(int16_t(8000 * std::sin(double(i) * 0.1)));
+    return pcm;
+}
+
+class SdlAudioDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        device = SdlAudioDevice::Create(error, 4);
+        if (!device) GTEST_SKIP() << error;
+    }
+    std::unique_ptr<SdlAudioDevice> device;
+};
+
+bool SoundingWithin(const SdlAudioDevice& d, VoiceHandle v, bool expected, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        if (d.IsSounding(v) == expected) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return d.IsSounding(v) == expected;
+}
+
+TEST_F(SdlAudioDeviceTest, VoicesSoundUntilTheyEndOrStop) {
+    const AudioClipHandle shortClip = device->LoadClip("tick", Tone(0.05));
+    ASSERT_NE(shortClip, 0u);
+    const VoiceHandle once = device->StartVoice(shortClip, 0.5f, false);
+    const VoiceHandle looping = device->StartVoice(shortClip, 0.5f, true);
+    ASSERT_NE(once, 0u);
+    ASSERT_NE(looping, once);
+    EXPECT_TRUE(device->IsSounding(once));
+    EXPECT_TRUE(SoundingWithin(*device, once, false, 2.0)); // a 50 ms clip ends
+    device->Tick(0.016);
+    EXPECT_TRUE(device->IsSounding(looping));
+    device->SetVoiceVolume(looping, 0.1f);
+    device->StopVoice(looping);
+    EXPECT_FALSE(device->IsSounding(looping));
+    device->StopVoice(looping); // twice is harmless
+    // A new voice may take an ended voice's channel; the old handle still reads as ended.
+    const VoiceHandle next = device->StartVoice(shortClip, 1, true);
+    EXPECT_NE(next, once);
+    EXPECT_FALSE(device->IsSounding(once));
+    EXPECT_TRUE(device->IsSounding(next));
+}
+
+TEST_F(SdlAudioDeviceTest, RefusesWhatItCannotPlay) {
+    LogCapture log;
+    EXPECT_EQ(device->LoadClip("empty", PcmData{}), 0u);
+    EXPECT_TRUE(log.Contains("empty"));
+    EXPECT_EQ(device->StartVoice(0, 1, false), 0u);
+    EXPECT_EQ(device->StartVoice(99, 1, false), 0u);
+    EXPECT_FALSE(device->IsSounding(0));
+    EXPECT_FALSE(device->IsSounding(12345));
+    // Four channels: a fifth looping voice finds none free.
+    const AudioClipHandle clip = device->LoadClip("hum", Tone(0.2));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(device->StartVoice(clip, 1, true), 0u);
+    EXPECT_EQ(device->StartVoice(clip, 1, true), 0u);
+    EXPECT_EQ(device->Name(), "sdl_mixer");
+}
+
+} // namespace
+} // namespace ls::desktop
