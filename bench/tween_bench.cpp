@@ -1,56 +1,13 @@
 // Tween step and creation costs. Allocations are counted with a replaced global operator new;
 // "allocs" is per benchmark iteration (a whole frame, or a batch of creations).
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "alloc_counter.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/tween/tween.hpp"
-
-namespace {
-long g_allocations = 0;
-} // namespace
-
-// The replacements below pair malloc with free on purpose; g++ sees operator new inlined into
-// callers and mistakes that for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return ::operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -88,10 +45,10 @@ void BM_StepFloatTweens(benchmark::State& state) {
         tweens.Float(bank, &bank.Values[size_t(i / owners)], 1.0f, 1000.0f).SetLoops(-1);
     }
     world.Step(Frame); // starts them all: reads the start values
-    long before = g_allocations;
+    long before = bench::Allocations();
     for (auto _ : state)
         world.Step(Frame);
-    ReportPerTween(state, count, g_allocations - before);
+    ReportPerTween(state, count, bench::Allocations() - before);
     benchmark::DoNotOptimize(banks.front()->Values.data());
 }
 BENCHMARK(BM_StepFloatTweens)->Args({1, 100000})->Args({1000, 100000})->Args({1, 10000})->Unit(benchmark::kMicrosecond);
@@ -128,10 +85,10 @@ void BM_StepPositionTweens(benchmark::State& state) {
             .SetLoops(-1);
     }
     world.Step(Frame);
-    long before = g_allocations;
+    long before = bench::Allocations();
     for (auto _ : state)
         world.Step(Frame);
-    ReportPerTween(state, count, g_allocations - before);
+    ReportPerTween(state, count, bench::Allocations() - before);
 }
 BENCHMARK(BM_StepPositionTweens)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -164,9 +121,9 @@ void BM_CreateTween(benchmark::State& state) {
     tweens.KillAll();
     long allocations = 0;
     for (auto _ : state) {
-        long before = g_allocations;
+        long before = bench::Allocations();
         makeBatch();
-        allocations += g_allocations - before;
+        allocations += bench::Allocations() - before;
         state.PauseTiming();
         tweens.KillAll();
         state.ResumeTiming();

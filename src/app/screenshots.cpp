@@ -5,6 +5,7 @@
 #include "platform/render/render.hpp"
 
 #if LASTSEAT_HAS_DESKTOP
+#include "desktop/figure_pose.hpp"
 #include "desktop/gl_renderer.hpp"
 #include "desktop/offscreen.hpp"
 #include "desktop/png_writer.hpp"
@@ -35,6 +36,10 @@ ScreenshotTaker::~ScreenshotTaker() {
 
 bool ScreenshotTaker::Take(ls::World& world, std::string& error) {
     if (m_shots.empty()) return true;
+#if LASTSEAT_HAS_DESKTOP
+    // Posed from the next frame on: the first frame of a run stands still in any case.
+    if (!m_posing) m_posing = ls::desktop::FigurePoser::Install(world) != nullptr;
+#endif
     const double now = world.Time().UnscaledNow;
     while (!m_shots.empty() && m_shots.front().At <= now + 1e-9) {
         Screenshot shot = m_shots.front();

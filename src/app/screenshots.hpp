@@ -26,6 +26,7 @@ private:
     std::vector<Screenshot> m_shots;
     int m_width, m_height;
     std::unique_ptr<Gl> m_gl;
+    bool m_posing = false; // figures are posed once the first frame has been seen
 };
 
 } // namespace lsapp

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/first_run.hpp"
 #include "core/register_game_types.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -69,6 +70,9 @@ bool Session::Open(const Options& options, ls::PlatformSetup setup, std::string&
         error = "the content's assets failed to load (see the errors above)";
         return false;
     }
+    // Both first-run steps of the scene (default settings, the thank-you notification) must see
+    // the same answer whichever starts first, so it is taken before anything can write it.
+    FirstRun::Decide();
     if (!ls::LoadScene(*World, *scene)) {
         error = "the starting scene failed to load (see the errors above)";
         return false;

@@ -2,7 +2,9 @@
 // space bar as a finger on the touch field; F11 full screen, F12 a screenshot, closing saves.
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
+#include <optional>
 
 #include "app/input_script.hpp"
 #include "app/modes.hpp"
@@ -11,6 +13,11 @@
 #include "platform/ui/ui.hpp"
 
 #if LASTSEAT_HAS_DESKTOP
+#include "desktop/canvas_mapping.hpp"
+#include "desktop/controller_rumble.hpp"
+#include "desktop/desktop_audio.hpp"
+#include "desktop/figure_pose.hpp"
+#include "desktop/framebuffer_read.hpp"
 #include "desktop/gl_renderer.hpp"
 #include "desktop/png_writer.hpp"
 #include "desktop/window.hpp"
@@ -38,25 +45,53 @@ std::optional<glm::vec2> TouchFieldPoint(ls::World& world, ls::UiInput& ui) {
     return std::nullopt;
 }
 
+// Writes the player's input as an input script for `--headless --input`. Times are the World's
+// unscaled time, the clock the headless player reads; positions are converted from the window
+// (whatever its size now) to the headless window, through the canvas, so a press lands on the
+// same spot of the HUD when played back.
 class Recorder {
 public:
-    bool Open(const std::string& path) {
+    bool Open(const std::string& path, glm::ivec2 playbackSize) {
+        m_playbackSize = playbackSize;
         if (path.empty()) return true;
         m_out.open(path);
-        if (m_out) m_out << "# recorded by lastseat; play it back with --headless --input\n";
+        if (m_out)
+            m_out << "# recorded by lastseat; play it back with --headless --input (window "
+                  << playbackSize.x << "x" << playbackSize.y << ")\n";
         return bool(m_out);
     }
-    void Write(const InputCommand& c) {
-        if (m_out) m_out << FormatInputCommand(c) << "\n";
+    bool IsOpen() const { return m_out.is_open(); }
+    void Write(InputCommand c, glm::ivec2 windowSize) {
+        if (!m_out) return;
+        if (c.Action == InputCommand::Kind::Press || c.Action == InputCommand::Kind::Move) {
+            const glm::vec2 canvas(1080.0f, 1920.0f);
+            const glm::vec2 onCanvas = ls::desktop::MapCanvas(canvas, windowSize).ToCanvas({c.X, c.Y});
+            const glm::vec2 p = ls::desktop::MapCanvas(canvas, m_playbackSize).ToWindow(onCanvas);
+            c.X = p.x;
+            c.Y = p.y;
+        }
+        m_out << FormatInputCommand(c) << "\n";
+        m_out.flush(); // a crash mid-game keeps what was played
     }
 
 private:
     std::ofstream m_out;
+    glm::ivec2 m_playbackSize{720, 1280};
 };
+
+std::string ScreenshotName() {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    return std::string("screenshot-") + stamp + ".png";
+}
 
 } // namespace
 
 int RunWindow(const Options& options) {
+    using Clock = std::chrono::steady_clock;
+    const auto launched = Clock::now();
+
     ls::desktop::WindowOptions windowOptions;
     windowOptions.Width = options.Width;
     windowOptions.Height = options.Height;
@@ -73,14 +108,14 @@ int RunWindow(const Options& options) {
         return 1;
     }
     Recorder recorder;
-    if (!recorder.Open(options.RecordFile)) {
+    if (!recorder.Open(options.RecordFile, {Options{}.Width, Options{}.Height})) {
         std::fprintf(stderr, "lastseat: cannot write the recording to %s\n", options.RecordFile.c_str());
         return 2;
     }
 
     Session session;
     ls::PlatformSetup setup;
-    setup.Audio = MakeDesktopAudio();
+    setup.Audio = ls::desktop::MakeDesktopAudio();
     if (!session.Open(options, std::move(setup), error)) {
         std::fprintf(stderr, "lastseat: %s\n", error.c_str());
         return 1;
@@ -88,38 +123,41 @@ int RunWindow(const Options& options) {
     ls::World& world = *session.World;
     auto& ui = *world.GetSystem<ls::UiInput>();
     auto& gather = *world.GetSystem<ls::RenderGather>();
-    ConnectDesktopHaptics(world);
+    ls::desktop::ConnectDesktopHaptics(world);
+    ls::desktop::FigurePoser::Install(world);
 
-    using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    const auto start = last;
     std::vector<DesktopInputEvent> events;
     bool running = true;
     bool spaceHeld = false;
+    bool firstFrame = true;
     while (running) {
         events.clear();
         window->PollEvents(events);
-        glm::ivec2 size = window->DrawableSize();
+        const glm::ivec2 size = window->DrawableSize();
         ui.SetWindowSize(size.x, size.y);
-        const double now = std::chrono::duration<double>(Clock::now() - start).count();
+        bool screenshot = false;
         for (const auto& e : events) {
             InputCommand c;
-            c.Time = now;
+            c.Time = world.Time().UnscaledNow;
             c.X = e.Position.x;
             c.Y = e.Position.y;
             switch (e.Type) {
             case DesktopInputEvent::Kind::Quit: running = false; break;
             case DesktopInputEvent::Kind::PointerDown:
                 ui.Press(e.PointerId, e.Position.x, e.Position.y);
-                if (e.PointerId == 0) recorder.Write((c.Action = InputCommand::Kind::Press, c));
+                c.Action = InputCommand::Kind::Press;
+                if (e.PointerId == 0) recorder.Write(c, size);
                 break;
             case DesktopInputEvent::Kind::PointerMove:
                 ui.Move(e.PointerId, e.Position.x, e.Position.y);
-                if (e.PointerId == 0 && ui.IsPressed(0)) recorder.Write((c.Action = InputCommand::Kind::Move, c));
+                c.Action = InputCommand::Kind::Move;
+                if (e.PointerId == 0 && ui.IsPressed(0)) recorder.Write(c, size);
                 break;
             case DesktopInputEvent::Kind::PointerUp:
                 ui.Release(e.PointerId, e.Position.x, e.Position.y);
-                if (e.PointerId == 0) recorder.Write((c.Action = InputCommand::Kind::Release, c));
+                c.Action = InputCommand::Kind::Release;
+                if (e.PointerId == 0) recorder.Write(c, size);
                 break;
             case DesktopInputEvent::Kind::KeyDown:
                 if (e.KeyCode == DesktopInputEvent::Key::Space && !spaceHeld) {
@@ -128,14 +166,10 @@ int RunWindow(const Options& options) {
                         spaceHeld = true;
                         c.Action = InputCommand::Kind::Hold;
                         c.Element = "touchfield";
-                        recorder.Write(c);
+                        recorder.Write(c, size);
                     }
                 } else if (e.KeyCode == DesktopInputEvent::Key::F12) {
-                    const auto file = session.DataDir / ("screenshot-" + std::to_string(long(now * 1000)) + ".png");
-                    if (ls::desktop::WritePng(file.string(), size.x, size.y, ls::desktop::ReadFramebufferRgba(size.x, size.y), error))
-                        std::printf("lastseat: screenshot %s\n", file.c_str());
-                    else
-                        std::fprintf(stderr, "lastseat: %s\n", error.c_str());
+                    screenshot = true;
                 } else if (e.KeyCode == DesktopInputEvent::Key::Escape && window->IsFullscreen()) {
                     window->SetFullscreen(false);
                 }
@@ -145,17 +179,34 @@ int RunWindow(const Options& options) {
                     ui.Release(kSpacePointer);
                     spaceHeld = false;
                     c.Action = InputCommand::Kind::Release;
-                    recorder.Write(c);
+                    recorder.Write(c, size);
                 }
                 break;
             }
         }
-        auto t = Clock::now();
-        float dt = std::chrono::duration<float>(t - last).count();
-        last = t;
+        // The real frame time; the World caps it, so a stall (a dragged window) is one long
+        // frame and not a jump across the level.
+        const auto now = Clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
         world.Step(dt);
         renderer.Draw(gather.Frame(), size.x, size.y);
+        // Read before the swap: the back buffer is undefined after it.
+        if (screenshot) {
+            const auto file = session.DataDir / ScreenshotName();
+            if (ls::desktop::WritePng(file.string(), size.x, size.y,
+                                      ls::desktop::ReadFramebufferRgba(size.x, size.y), error))
+                std::printf("lastseat: screenshot %s\n", file.c_str());
+            else
+                std::fprintf(stderr, "lastseat: %s\n", error.c_str());
+        }
         window->SwapBuffers();
+        if (firstFrame) {
+            firstFrame = false;
+            ls::Log::Info(ls::Str("first frame shown ",
+                                  std::chrono::duration<double>(Clock::now() - launched).count(),
+                                  " s after start"));
+        }
     }
     session.Close();
     return 0;

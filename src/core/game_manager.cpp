@@ -28,16 +28,20 @@ void GameManager::LoadLevel() {
     }
     const ls::TemplateRef& chosen = prefabs[size_t((n - 1) % int(prefabs.size()))];
     if (!chosen) {
-        ls::Log::Error(ls::Str("GameManager: GameConfig.Levels.LevelsPrefabs/", (n - 1) % int(prefabs.size()),
-                               " names no template"));
+        ls::Log::Error(ls::Str("GameManager: GameConfig.Levels.LevelsPrefabs/",
+                               (n - 1) % int(prefabs.size()), " names no template"));
         return;
     }
     ls::GameObject* root = ls::Instantiate(GetWorld(), chosen);
     if (!root) return; // the content loader has logged why
     Level* level = root->GetComponent<Level>();
-    if (!level)
+    if (!level) {
+        // Untracked, it could never be unloaded again: better no level than one that piles up.
         ls::Log::Error(ls::Str("GameManager: level template '", ls::TemplateName(chosen),
-                               "' has no Level component on its root"));
+                               "' has no Level component on its root; not loaded"));
+        GetWorld().Destroy(*root);
+        return;
+    }
     levels->CurrentLevel = level;
 
     GameManagerBase::LoadLevel();

@@ -23,7 +23,8 @@ int StorageManagerBase::CurrentLevel() const {
 
 void StorageManagerBase::CurrentLevel(int value) {
     Store().SetInt(StorageKeys::CurrentLevel, value);
-    HUDManager::Instance()->UpdateLevelTxt();
+    // A HUD without its level label logs it; the level change that stored the number goes on.
+    ls::Guarded(this, "StorageManager UpdateLevelTxt", [] { HUDManager::Instance()->UpdateLevelTxt(); });
 }
 
 // ---- StorageManager -----------------------------------------------------------------------------

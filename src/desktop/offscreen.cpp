@@ -7,6 +7,8 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include "desktop/framebuffer_read.hpp"
+
 namespace ls::desktop {
 
 namespace {
@@ -217,19 +219,7 @@ std::vector<uint8_t> OffscreenContext::ReadRgba() {
     } else {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
     }
-    const size_t rowBytes = size_t(m_width) * 4;
-    std::vector<uint8_t> pixels(rowBytes * size_t(m_height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL counts rows from the bottom; images count them from the top.
-    std::vector<uint8_t> row(rowBytes);
-    for (int y = 0; y < m_height / 2; ++y) {
-        uint8_t* a = pixels.data() + size_t(y) * rowBytes;
-        uint8_t* b = pixels.data() + size_t(m_height - 1 - y) * rowBytes;
-        std::memcpy(row.data(), a, rowBytes);
-        std::memcpy(a, b, rowBytes);
-        std::memcpy(b, row.data(), rowBytes);
-    }
+    std::vector<uint8_t> pixels = ReadFramebufferRgba(m_width, m_height);
     glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     return pixels;
 }

@@ -36,7 +36,9 @@ void FixedTouchField::Update() {
         TouchDistance = glm::vec2(0.0f);
         return;
     }
-    if (ProgressBar && GameStarted) ProgressBar->UpdateProgressBar();
+    // Guarded apart: a progress bar missing its image must not stop the pointer tracking.
+    if (ProgressBar && GameStarted)
+        ls::Guarded(this, "FixedTouchField UpdateProgressBar", [this] { ProgressBar->UpdateProgressBar(); });
     glm::vec2 position = OldPointerPosition;
     if (const auto* input = GetWorld().GetSystem<ls::UiInput>()) position = input->PointerPosition();
     TouchDistance = position - OldPointerPosition;

@@ -41,11 +41,7 @@ void PlayerV2::Reflect(ls::FieldTable<PlayerV2>& t) {
 
 // ---- lifecycle ----------------------------------------------------------------------------------
 
-void PlayerV2::Awake() {
-    Instance = this;
-    // Every punch comes back to this scale, however quickly punches follow each other.
-    m_RestScale = GetTransform().GetLocalScale();
-}
+void PlayerV2::Awake() { Instance = this; }
 
 void PlayerV2::OnEnable() {
     GameManagerBase::AllSeatsOccupied.Subscribe(this, &PlayerV2::AllSeatsOccupied);
@@ -136,8 +132,8 @@ void PlayerV2::SetSpline(ls::Ref<ls::Path> i_Spline) {
 }
 
 void PlayerV2::OnEndReached(double) {
-    if (BusController::Instance) BusController::Instance->StartBus();
-    else ls::Log::Error(ls::Str("PlayerV2 '", GetName(), "': reached the end of its path but the level has no bus"));
+    // Guarded apart: a level without a bus logs it, and the runner still stops and boards.
+    ls::Guarded(this, "PlayerV2 StartBus", [] { BusController::Instance->StartBus(); });
     Stop();
     // Input no longer drives the runner in this level.
     if (auto* input = GetComponent<InputController>()) input->CanMove = false;
@@ -214,17 +210,7 @@ void PlayerV2::ShowChangePuff() {
 
 // ---- punch --------------------------------------------------------------------------------------
 
-void PlayerV2::PunchIn() {
-    ls::Transform& t = GetTransform();
-    ls::Tweens::Kill(t); // a punch still running would leave its enlarged scale behind
-    ls::Tweens::LocalScale(t, m_RestScale * PunchScale, PunchEaseTime)
-        .SetEase(Punchase)
-        .OnComplete([this] { PunchOut(); });
-}
-
-void PlayerV2::PunchOut() {
-    ls::Tweens::LocalScale(GetTransform(), m_RestScale, PunchEaseTime).SetEase(Punchase);
-}
+void PlayerV2::PunchIn() { m_Punch.PunchIn(GetTransform(), PunchScale, PunchEaseTime, Punchase); }
 
 // ---- events and buttons -------------------------------------------------------------------------
 

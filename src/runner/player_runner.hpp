@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/scale_punch.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/path/path_follower.hpp"
 #include "platform/tween/ease.hpp"
@@ -81,7 +82,6 @@ public:
 
 private:
     void DetermineRunType();
-    void PunchOut();
     void AllSeatsOccupied();
     void OnLevelLoaded();
     void AssignNoModifierButton();
@@ -93,7 +93,7 @@ private:
     ls::GameObject& Shoe(size_t index) const;
 
     float speed = 0;
-    glm::vec3 m_RestScale{1.0f};
+    ScalePunch m_Punch; // PunchIn and PunchOut, back to the scale before the punch
     bool m_EndReachedSubscribed = false;
 };
 

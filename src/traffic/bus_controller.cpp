@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game_manager.hpp"
+#include "core/storage_manager.hpp"
 #include "feedback/sound_manager.hpp"
 #include "platform/scene/world.hpp"
 #include "platform/services/haptics.hpp"
@@ -25,11 +26,7 @@ void BusController::Reflect(ls::FieldTable<BusController>& t) {
         .Field("CanMove", &BusController::CanMove);
 }
 
-void BusController::Awake() {
-    Instance = this;
-    // Every punch comes back to this scale, however quickly arrivals follow each other.
-    m_RestScale = GetTransform().GetLocalScale();
-}
+void BusController::Awake() { Instance = this; }
 
 void BusController::OnEnable() {
     GameManagerBase::EndSequence.Subscribe(this, &BusController::EndSequence);
@@ -65,8 +62,7 @@ void BusController::OneMorePersonEntered() {
     ++EnteredCount;
     if (EnteredCount >= totalNumberOfSeatsAvailable) {
         m_Decided = true;
-        ls::Haptics::Current().Pop();
-        SoundManager::Instance()->BusPop();
+        PopFeedback();
         CanMove = true;
         flags.LevelFailed = true;
         GameManager::Instance()->InvokeAllSeatsOccupied();
@@ -90,24 +86,23 @@ void BusController::StartBus() {
         true);
     ls::Tweens::DelayedCall(
         *this, OutcomeDelay, [] { GameManager::Instance()->LevelComplete(); }, true);
-    ls::Haptics::Current().Pop();
-    SoundManager::Instance()->BusPop();
+    PopFeedback();
     // Read before the player is counted; the label is not refreshed afterwards.
     ShowFreeSeats();
+}
+
+void BusController::PopFeedback() {
+    // Vibration follows the player's setting. Feedback is guarded on its own: a sound manager
+    // without its audio sources must not stop the bus from deciding the level.
+    ls::Guarded(this, "BusController pop vibration", [] {
+        if (StorageManager::Instance()->SettingsPanelVariables.Haptics()) ls::Haptics::Current().Pop();
+    });
+    ls::Guarded(this, "BusController BusPop", [] { SoundManager::Instance()->BusPop(); });
 }
 
 void BusController::ShowFreeSeats() {
     SeatsText->SetText(std::to_string(std::max(0, totalNumberOfSeatsAvailable - EnteredCount)));
 }
 
-void BusController::PunchIn() {
-    ls::Transform& t = GetTransform();
-    ls::Tweens::Kill(t); // a punch still running would leave its enlarged scale behind
-    ls::Tweens::LocalScale(t, m_RestScale * PunchScale, PunchEaseTime)
-        .SetEase(ScaleEase)
-        .OnComplete([this] { PunchOut(); });
-}
-
-void BusController::PunchOut() {
-    ls::Tweens::LocalScale(GetTransform(), m_RestScale, PunchEaseTime).SetEase(ScaleEase);
-}
+// Quick arrivals in a row still end at the scale the bus had before the first of them.
+void BusController::PunchIn() { m_Punch.PunchIn(GetTransform(), PunchScale, PunchEaseTime, ScaleEase); }

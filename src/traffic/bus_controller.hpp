@@ -3,6 +3,7 @@
 // the free seats above its roof, punches its scale for every arrival and decides the level once:
 // the player boarding first wins it, the rivals taking the last seat first lose it.
 
+#include "core/scale_punch.hpp"
 #include "platform/path/path_follower.hpp"
 #include "platform/render/text_label_3d.hpp"
 #include "platform/tween/ease.hpp"
@@ -50,10 +51,10 @@ public:
 private:
     void EndSequence();
     void PunchIn();
-    void PunchOut();
     void ShowFreeSeats();
+    void PopFeedback(); // one pop vibration, then BusPop
 
     int EnteredCount = 0;
     bool m_Decided = false;
-    glm::vec3 m_RestScale{1.0f};
+    ScalePunch m_Punch;
 };

@@ -146,17 +146,30 @@ void Path::Rebuild() const {
             // Slopes of s over the sub-interval; capped at 3x the mean so the model stays monotone.
             double m0 = std::min(glm::length(Derivative(a, b, c, u0)) * h, 3 * length);
             double m1 = std::min(glm::length(Derivative(a, b, c, u0 + h)) * h, 3 * length);
-            m_samples.push_back({arc, length, m0, m1});
+            // The inverse slopes, capped the same way.
+            double n0 = m0 > length / 3 ? length / m0 : 3.0;
+            double n1 = m1 > length / 3 ? length / m1 : 3.0;
+            m_samples.push_back({arc, length, m0, m1, length > 0 ? 1 / length : 0.0, n0, n1});
             arc += length;
         }
     }
-    m_samples.push_back({arc, 0, 0, 0});
+    m_samples.push_back({arc, 0, 0, 0, 0, 0, 0});
 }
 
 // ---- queries ----------------------------------------------------------------------------------
 
 PathSample Path::Evaluate(double percent) const {
     Validate();
+    return EvaluateBuilt(percent);
+}
+
+PathSample Path::EvaluateAtArc(double arcLength, int& hint, double& percent) const {
+    Validate();
+    percent = PercentFromArc(arcLength, hint);
+    return EvaluateBuilt(percent);
+}
+
+PathSample Path::EvaluateBuilt(double percent) const {
     if (m_segments.empty()) return {m_single, m_forward};
     const int count = int(m_segments.size());
     double x = std::clamp(percent, 0.0, 1.0) * count;
@@ -180,22 +193,37 @@ double Path::ArcAt(double percent) const {
     return s.Arc + HermiteArc(x - idx, s.Length, s.M0, s.M1);
 }
 
-double Path::PercentFromArc(double arc, int idx) const {
+double Path::PercentFromArc(double arc, int& hint) const {
     if (m_segments.empty()) return 0;
     const int last = int(m_samples.size()) - 2; // the last sub-interval
-    if (arc <= 0) return 0;
-    if (arc >= m_samples.back().Arc) return 1;
-    idx = std::clamp(idx, 0, last);
-    // Followers move a little each frame: walking from the hint beats a binary search.
-    while (idx < last && m_samples[size_t(idx) + 1].Arc <= arc) ++idx;
-    while (idx > 0 && m_samples[size_t(idx)].Arc > arc) --idx;
+    if (arc <= 0) {
+        hint = 0;
+        return 0;
+    }
+    if (arc >= m_samples.back().Arc) {
+        hint = last;
+        return 1;
+    }
+    int idx = std::clamp(hint, 0, last);
+    // Followers move a little each frame: a step or two from the hint beats a binary search,
+    // which is what a far hint gets.
+    for (int walk = 0; walk < 2 && idx < last && m_samples[size_t(idx) + 1].Arc <= arc; ++walk) ++idx;
+    if (m_samples[size_t(idx)].Arc > arc || (idx < last && m_samples[size_t(idx) + 1].Arc <= arc)) {
+        auto it = std::upper_bound(m_samples.begin(), m_samples.end() - 1, arc,
+                                   [](double a, const Sample& s) { return a < s.Arc; });
+        idx = std::clamp(int(it - m_samples.begin()) - 1, 0, last);
+    }
+    hint = idx;
     const Sample& s = m_samples[size_t(idx)];
-    double want = arc - s.Arc;
-    double t = s.Length > 0 ? std::clamp(want / s.Length, 0.0, 1.0) : 0.0;
-    for (int iter = 0; iter < 4 && s.Length > 0; ++iter) {
-        double f = HermiteArc(t, s.Length, s.M0, s.M1) - want;
-        double slope = HermiteSlope(t, s.Length, s.M0, s.M1);
-        if (std::abs(f) < 1e-9 || slope <= 1e-12) break;
+    const double want = arc - s.Arc;
+    // The inverse model gives a close start (within 1e-4 units on smooth stretches); Newton
+    // steps on the forward model then make the two agree, usually after one.
+    double t = std::clamp(HermiteArc(want * s.InvLength, 1.0, s.N0, s.N1), 0.0, 1.0);
+    for (int iter = 0; iter < 3 && s.Length > 0; ++iter) {
+        const double f = HermiteArc(t, s.Length, s.M0, s.M1) - want;
+        if (std::abs(f) < 1e-9) break;
+        const double slope = HermiteSlope(t, s.Length, s.M0, s.M1);
+        if (slope <= 1e-12) break;
         t = std::clamp(t - f / slope, 0.0, 1.0);
     }
     return (idx + t) / (double(m_segments.size()) * kSamples);
@@ -206,13 +234,19 @@ double Path::CalculateLength(double from, double to) const {
     return ArcAt(to) - ArcAt(from);
 }
 
-double Path::PercentAt(double arcLength) const {
+double Path::Length() const {
     Validate();
-    if (m_segments.empty()) return 0;
-    // A binary search for the start: this one has no hint.
-    auto it = std::upper_bound(m_samples.begin(), m_samples.end(), arcLength,
-                               [](double a, const Sample& s) { return a < s.Arc; });
-    return PercentFromArc(arcLength, int(it - m_samples.begin()) - 1);
+    return m_samples.empty() ? 0.0 : m_samples.back().Arc;
+}
+
+double Path::PercentAt(double arcLength) const {
+    int hint = 0; // a far hint: the table is searched
+    return PercentAt(arcLength, hint);
+}
+
+double Path::PercentAt(double arcLength, int& hint) const {
+    Validate();
+    return PercentFromArc(arcLength, hint);
 }
 
 double Path::Travel(double fromPercent, double distance) const {

@@ -49,11 +49,16 @@ public:
     PathSample Evaluate(double percent) const;
     glm::vec3 EvaluatePosition(double percent) const { return Evaluate(percent).Position; }
     double CalculateLength(double from = 0.0, double to = 1.0) const;
-    double Length() const { return CalculateLength(0.0, 1.0); }
+    double Length() const;
     double Travel(double fromPercent, double distance) const;
     // The same, also telling the distance it could not go for hitting an end (>= 0).
     double Travel(double fromPercent, double distance, double& beyond) const;
     double PercentAt(double arcLength) const;
+    // The same for callers that walk the curve a little at a time (followers): the table search
+    // starts from `hint` and leaves it at the entry found, so a step costs no search.
+    double PercentAt(double arcLength, int& hint) const;
+    // Both at once, for a follower's step: the percent at `arcLength` and the curve there.
+    PathSample EvaluateAtArc(double arcLength, int& hint, double& percent) const;
     double Project(glm::vec3 worldPoint) const;
 
     // Bumped whenever the curve changes (points set, transform moved); followers compare it.
@@ -71,15 +76,19 @@ private:
         glm::vec3 Chord, Fallback;
     };
     // One sub-interval of the table: arc length from the start of the path to its start, its
-    // length, and the slopes of arc length at its ends (per unit of the sub-interval).
+    // length, and the slopes of arc length at its ends (per unit of the sub-interval); then the
+    // inverse model, the slopes of the sub-interval parameter over its share of the length, so
+    // going from a distance to a percent needs no search.
     struct Sample {
         double Arc, Length, M0, M1;
+        double InvLength, N0, N1;
     };
 
     void Validate() const;
     void Rebuild() const;
+    PathSample EvaluateBuilt(double percent) const; // Evaluate on a valid cache
     double ArcAt(double percent) const;
-    double PercentFromArc(double arc, int hint) const;
+    double PercentFromArc(double arc, int& hint) const;
 
     std::vector<glm::vec3> m_points;
 

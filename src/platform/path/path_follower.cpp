@@ -12,17 +12,6 @@
 
 namespace ls {
 
-namespace {
-
-// Rotation by an angle whose cosine and sine are given, about a unit axis, without trig calls.
-glm::quat HalfAngleQuat(float c, float s, glm::vec3 axis) {
-    float ch = std::sqrt(std::max(0.0f, 0.5f * (1 + c)));
-    float sh = std::copysign(std::sqrt(std::max(0.0f, 0.5f * (1 - c))), s);
-    return {ch, sh * axis.x, sh * axis.y, sh * axis.z};
-}
-
-} // namespace
-
 void PathFollower::Awake() {
     m_percent = std::clamp(StartPercent, 0.0, 1.0);
     if (ls::Path* path = Path.Get()) m_pathHandle = path->Handle();
@@ -31,6 +20,7 @@ void PathFollower::Awake() {
 void PathFollower::Start() {
     // Fields set in code after Awake still decide where it starts.
     if (!m_moved) m_percent = std::clamp(StartPercent, 0.0, 1.0);
+    m_arcCurve = 0;
     if (Adopt()) Place();
 }
 
@@ -43,6 +33,7 @@ bool PathFollower::Adopt() {
         if (m_pathHandle.generation != 0) m_percent = std::clamp(StartPercent, 0.0, 1.0);
         m_pathHandle = path->Handle();
         m_placedCurve = 0;
+        m_arcCurve = 0;
     }
     m_warnedNoPath = false;
     return true;
@@ -57,6 +48,7 @@ void PathFollower::SetPath(ls::Path* path) {
 void PathFollower::SetPercent(double percent) {
     Adopt();
     m_percent = std::clamp(percent, 0.0, 1.0);
+    m_arcCurve = 0;
     m_moved = true;
     if (Path) Place();
 }
@@ -84,10 +76,23 @@ void PathFollower::Advance(float deltaTime) {
     ls::Path& path = *Path.Get();
     double step = double(std::max(FollowSpeed, 0.0f)) * deltaTime;
     if (Follow && step > 0 && m_percent < 1) {
+        const uint32_t curve = path.CurveVersion();
+        if (m_arcCurve != curve) {
+            m_arc = path.CalculateLength(0.0, m_percent);
+            m_arcCurve = curve;
+        }
+        const double length = path.Length();
         double beyond = 0;
-        m_percent = path.Travel(m_percent, step, beyond);
+        m_arc += step;
         m_moved = true;
-        Place();
+        if (m_arc >= length) {
+            beyond = m_arc - length;
+            m_arc = length;
+            m_percent = 1;
+            Place();
+        } else {
+            Place(path.EvaluateAtArc(m_arc, m_hint, m_percent), curve);
+        }
         // Raised after placing, so handlers see the object at the end of its path.
         if (m_percent >= 1) OnEndReached.Raise(beyond);
         return;
@@ -97,17 +102,30 @@ void PathFollower::Advance(float deltaTime) {
 
 void PathFollower::Place() {
     const ls::Path& path = *Path.Get();
-    PathSample s = path.Evaluate(m_percent);
-    glm::vec3 d = s.Direction;
-    float flat = std::sqrt(d.x * d.x + d.z * d.z);
-    // Straight up or down the yaw is undefined: keep the one it had.
-    if (flat > 1e-5f) m_yaw = HalfAngleQuat(d.z / flat, d.x / flat, {0, 1, 0});
-    glm::quat pitch = HalfAngleQuat(flat, -d.y, {1, 0, 0});
-    glm::quat rotation = m_yaw * pitch;
-    glm::vec3 right = m_yaw * glm::vec3(1, 0, 0);
-    glm::vec3 position = s.Position + right * Offset.x + glm::vec3(0, Offset.y, 0);
+    Place(path.Evaluate(m_percent), path.CurveVersion());
+}
+
+void PathFollower::Place(const PathSample& s, uint32_t curve) {
+    const glm::vec3 d = s.Direction; // unit
+    const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+    // Yaw and pitch as half-angle quaternions straight from the direction: the cosine and sine
+    // of half an angle are (1 + cos, sin) normalised, so no trigonometry is needed. Straight up
+    // or down the yaw is undefined: keep the one it had.
+    if (flat > 1e-5f) {
+        const float w = flat + d.z, y = d.x; // flat * (1 + cos yaw, sin yaw)
+        const float n = w * w + y * y;
+        m_yaw = n > 1e-12f ? glm::quat(w / std::sqrt(n), 0, y / std::sqrt(n), 0)
+                           : glm::quat(0, 0, 1, 0); // facing -Z exactly
+    }
+    const float pw = 1 + flat, px = -d.y; // (1 + cos pitch, sin pitch)
+    const float pn = 1 / std::sqrt(pw * pw + px * px);
+    const float wp = pw * pn, xp = px * pn;
+    const glm::quat rotation(m_yaw.w * wp, m_yaw.w * xp, m_yaw.y * wp, -m_yaw.y * xp);
+    // The yaw's right: (cos yaw, 0, -sin yaw) from the half angles.
+    const glm::vec3 right(m_yaw.w * m_yaw.w - m_yaw.y * m_yaw.y, 0, -2 * m_yaw.w * m_yaw.y);
+    const glm::vec3 position = s.Position + right * Offset.x + glm::vec3(0, Offset.y, 0);
     GetTransform().SetPositionAndRotation(position, rotation);
-    m_placedCurve = path.CurveVersion();
+    m_placedCurve = curve;
     m_placedOffset = Offset;
 }
 

@@ -70,8 +70,14 @@ public:
 private:
     bool Adopt();  // notices a path given through the field; false without a live path
     void Place();  // puts the object at the current percent
+    void Place(const PathSample& at, uint32_t curve); // ... already evaluated there
 
     double m_percent = 0;
+    // The distance from the path's start at m_percent, kept while moving so a step needs no
+    // percent-to-distance lookup; valid while m_arcCurve is the path's CurveVersion.
+    double m_arc = 0;
+    uint32_t m_arcCurve = 0;
+    int m_hint = 0; // the path table entry of the last step
     ObjectHandle m_pathHandle;       // the path the percent belongs to
     uint32_t m_placedCurve = 0;      // the path's CurveVersion at the last placement
     glm::vec2 m_placedOffset{0.0f};

@@ -243,7 +243,7 @@ struct PhysicsWorld::Impl {
         if (!pair.m_algorithm) return false;
         Manifolds.resize(0);
         pair.m_algorithm->getAllContactManifolds(Manifolds);
-        for (int i = 0; i < Manifolds.size(); ++i) (void)i;
+        for (int i = 0; i < Manifolds.size(); ++i) Manifolds[i]->clearManifold();
         btManifoldResult result(&wa, &wb);
         pair.m_algorithm->processCollision(&wa, &wb, Collision.getDispatchInfo(), &result);
         Manifolds.resize(0);

@@ -6,12 +6,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/audio/audio_device.hpp"
 #include "platform/scene/world.hpp"
 #include "platform/services/wall_clock.hpp"
 
 namespace ls {
 
-class AudioDevice;
+
 
 struct PlatformSetup {
     std::filesystem::path DataDirectory; // empty: preferences and services stay in memory

@@ -8,6 +8,17 @@
 
 namespace ls {
 
+namespace {
+// Rotations that are already unit (composed by code, read back) skip the square root; a zero or
+// broken one becomes no rotation rather than NaNs in every child.
+glm::quat Normalised(const glm::quat& q) {
+    const float n2 = glm::dot(q, q);
+    if (std::abs(n2 - 1.0f) < 1e-6f) return q;
+    if (!(n2 > 1e-12f) || !std::isfinite(n2)) return glm::quat(1, 0, 0, 0);
+    return q / std::sqrt(n2);
+}
+} // namespace
+
 float Repeat360(float degrees) {
     float r = std::fmod(degrees, 360.0f);
     if (r < 0) r += 360.0f;
@@ -114,7 +125,7 @@ void Transform::SetLocalPosition(glm::vec3 p) {
     MarkDirty();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
-    m_localRotation = glm::normalize(q);
+    m_localRotation = Normalised(q);
     MarkDirty();
 }
 void Transform::SetLocalScale(glm::vec3 s) {
@@ -140,8 +151,15 @@ void Transform::SetRotation(const glm::quat& q) {
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 p, const glm::quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    if (m_parent) {
+        SetPosition(p);
+        SetRotation(q);
+        return;
+    }
+    // A root, as runners and cars on their paths are: one write, one dirty mark.
+    m_localPosition = p;
+    m_localRotation = Normalised(q);
+    MarkDirty();
 }
 
 glm::vec3 Transform::GetLossyScale() const {

@@ -1,0 +1,13 @@
+#pragma once
+// The sound device the window plays through: SDL_mixer when a sound card opens, else the
+// silent device with its virtual clock (one warning), so IsPlaying answers the same either way.
+
+#include <memory>
+
+#include "platform/audio/audio_device.hpp"
+
+namespace ls::desktop {
+
+std::unique_ptr<AudioDevice> MakeDesktopAudio();
+
+} // namespace ls::desktop

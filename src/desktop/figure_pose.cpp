@@ -1,0 +1,237 @@
+#include "desktop/figure_pose.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/animator.hpp"
+#include "platform/render/render_gather.hpp"
+#include "platform/scene/game_object.hpp"
+#include "platform/scene/transform.hpp"
+
+namespace ls::desktop {
+
+namespace {
+
+constexpr float kTau = 6.28318530718f;
+
+// Sign conventions of the Transform's Euler angles: +X tips an upright part forward (+Z) and
+// swings a hanging limb backward; +Z swings a hanging limb to the right (+X).
+constexpr float kLimbForward = -1.0f;
+
+PartPose& Part(FigurePose& pose, FigurePart part) {
+    return pose[size_t(part)];
+}
+
+float Smooth01(float x) {
+    x = std::clamp(x, 0.0f, 1.0f);
+    return x * x * (3.0f - 2.0f * x);
+}
+
+// Both legs and arms swinging in opposition; `stride` is the legs' swing in degrees.
+void Stride(FigurePose& pose, float phase, float stride, float armRatio) {
+    const float s = std::sin(phase * kTau);
+    Part(pose, FigurePart::LegL).Euler.x = kLimbForward * stride * s;
+    Part(pose, FigurePart::LegR).Euler.x = -kLimbForward * stride * s;
+    Part(pose, FigurePart::ArmL).Euler.x = -kLimbForward * stride * armRatio * s;
+    Part(pose, FigurePart::ArmR).Euler.x = kLimbForward * stride * armRatio * s;
+}
+
+uint64_t Key(ObjectHandle h) {
+    return (uint64_t(h.generation) << 32) | h.index;
+}
+
+// The nearest descendant named `name`: direct children first, in order, then each subtree.
+Transform* FindPart(Transform& parent, std::string_view name) {
+    for (Transform* child : parent.Children())
+        if (child->GetGameObject().GetName() == name) return child;
+    for (Transform* child : parent.Children())
+        if (Transform* found = FindPart(*child, name)) return found;
+    return nullptr;
+}
+
+} // namespace
+
+FigureMotion MotionForState(std::string_view state, bool runBool) {
+    struct Entry {
+        std::string_view State;
+        FigureMotion Motion;
+    };
+    static constexpr Entry kStates[] = {
+        {"run", FigureMotion::Run},          {"injuredrun", FigureMotion::Run},
+        {"shoe", FigureMotion::Run},         {"idle", FigureMotion::Idle},
+        {"injuredidle", FigureMotion::Idle}, {"empty", FigureMotion::Idle},
+        {"defeat", FigureMotion::Defeat},    {"stumble", FigureMotion::Stumble},
+        {"skateboard", FigureMotion::Skate}, {"skateidle", FigureMotion::Skate},
+        {"bicycle", FigureMotion::Cycle},    {"bicycleidle", FigureMotion::Cycle},
+        {"walk", FigureMotion::Walk},
+    };
+    for (const Entry& e : kStates)
+        if (e.State == state) return e.Motion;
+    if (state.empty() && runBool) return FigureMotion::Walk;
+    return FigureMotion::Idle;
+}
+
+float CycleRate(FigureMotion motion, float speed) {
+    speed = std::isfinite(speed) ? std::max(speed, 0.0f) : 0.0f;
+    switch (motion) {
+    case FigureMotion::Run: return std::min(1.1f + 0.12f * speed, 3.2f);
+    case FigureMotion::Walk: return std::min(0.8f + 0.25f * speed, 1.6f);
+    case FigureMotion::Stumble: return 1.5f;
+    // The pedals turn with the wheels and stop when the bicycle stands.
+    case FigureMotion::Cycle: return std::min(0.3f * speed, 2.5f);
+    default: return 0.0f;
+    }
+}
+
+FigurePose EvaluatePose(FigureMotion motion, float cycle, float stateTime, float speed) {
+    FigurePose pose{};
+    speed = std::isfinite(speed) ? std::max(speed, 0.0f) : 0.0f;
+    stateTime = std::isfinite(stateTime) ? std::max(stateTime, 0.0f) : 0.0f;
+    switch (motion) {
+    case FigureMotion::Idle: {
+        // Breathing, so a standing figure does not look frozen.
+        const float breath = std::sin(stateTime * kTau * 0.35f);
+        Part(pose, FigurePart::Torso).Euler.x = 1.5f * breath;
+        Part(pose, FigurePart::ArmL).Euler.z = -4.0f - breath;
+        Part(pose, FigurePart::ArmR).Euler.z = 4.0f + breath;
+        break;
+    }
+    case FigureMotion::Run: {
+        const float stride = std::clamp(38.0f + 2.5f * speed, 38.0f, 60.0f);
+        Stride(pose, cycle, stride, 0.9f);
+        Part(pose, FigurePart::Torso).Euler.x = 8.0f + std::min(speed, 10.0f);
+        // Two footfalls a cycle: the body is highest between them.
+        Part(pose, FigurePart::Hips).Shift.y = 0.06f * std::abs(std::sin(cycle * kTau));
+        Part(pose, FigurePart::ArmL).Euler.z = -8.0f;
+        Part(pose, FigurePart::ArmR).Euler.z = 8.0f;
+        break;
+    }
+    case FigureMotion::Walk: {
+        Stride(pose, cycle, 24.0f, 0.7f);
+        Part(pose, FigurePart::Torso).Euler.x = 2.0f;
+        Part(pose, FigurePart::Hips).Shift.y = 0.025f * std::abs(std::sin(cycle * kTau));
+        break;
+    }
+    case FigureMotion::Defeat: {
+        // Slumps over half a second and stays so.
+        const float k = Smooth01(stateTime / 0.5f);
+        Part(pose, FigurePart::Torso).Euler.x = 22.0f * k;
+        Part(pose, FigurePart::Head).Euler.x = 32.0f * k;
+        Part(pose, FigurePart::ArmL).Euler = {kLimbForward * 12.0f * k, 0.0f, 6.0f * k};
+        Part(pose, FigurePart::ArmR).Euler = {kLimbForward * 12.0f * k, 0.0f, -6.0f * k};
+        Part(pose, FigurePart::Hips).Shift.y = -0.08f * k;
+        break;
+    }
+    case FigureMotion::Stumble: {
+        // Tipped forward at once, arms thrown out, back upright after about 0.8 s.
+        const float tip = Smooth01(stateTime / 0.12f) * (1.0f - Smooth01((stateTime - 0.3f) / 0.5f));
+        Stride(pose, cycle, 20.0f * (1.0f - tip), 0.5f);
+        Part(pose, FigurePart::Hips).Euler.x = 28.0f * tip;
+        Part(pose, FigurePart::Torso).Euler.x = 12.0f * tip;
+        Part(pose, FigurePart::Head).Euler.x = -15.0f * tip;
+        Part(pose, FigurePart::ArmL).Euler = {kLimbForward * 70.0f * tip, 0.0f, -25.0f * tip};
+        Part(pose, FigurePart::ArmR).Euler = {kLimbForward * 70.0f * tip, 0.0f, 25.0f * tip};
+        break;
+    }
+    case FigureMotion::Skate: {
+        // Knees bent, feet apart, arms out for balance, swaying a little.
+        const float sway = std::sin(stateTime * kTau * 0.5f);
+        Part(pose, FigurePart::Hips).Shift.y = -0.12f;
+        Part(pose, FigurePart::Torso).Euler = {12.0f, 6.0f * sway, 0.0f};
+        Part(pose, FigurePart::LegL).Euler = {kLimbForward * 18.0f, 0.0f, -8.0f};
+        Part(pose, FigurePart::LegR).Euler = {-kLimbForward * 12.0f, 0.0f, 8.0f};
+        Part(pose, FigurePart::ArmL).Euler.z = -(45.0f + 8.0f * sway);
+        Part(pose, FigurePart::ArmR).Euler.z = 45.0f - 8.0f * sway;
+        break;
+    }
+    case FigureMotion::Cycle: {
+        // Seated, reaching for the handlebars, the legs turning the pedals.
+        const float s = std::sin(cycle * kTau);
+        Part(pose, FigurePart::Torso).Euler.x = 25.0f;
+        Part(pose, FigurePart::Head).Euler.x = -12.0f;
+        Part(pose, FigurePart::LegL).Euler.x = kLimbForward * (55.0f + 25.0f * s);
+        Part(pose, FigurePart::LegR).Euler.x = kLimbForward * (55.0f - 25.0f * s);
+        Part(pose, FigurePart::ArmL).Euler.x = kLimbForward * 55.0f;
+        Part(pose, FigurePart::ArmR).Euler.x = kLimbForward * 55.0f;
+        break;
+    }
+    }
+    return pose;
+}
+
+FigurePoser* FigurePoser::Install(World& world) {
+    auto* gather = world.GetSystem<RenderGather>();
+    if (!gather) return nullptr;
+    if (auto* existing = world.GetSystem<FigurePoser>()) return existing;
+    FigurePoser& poser = world.AddSystem<FigurePoser>();
+    gather->AddPass([&poser](World&, RenderFrame&) { poser.Restore(); });
+    return &poser;
+}
+
+void FigurePoser::OnAdvance(World& world, float deltaTime, float) {
+    Pose(world, deltaTime);
+}
+
+void FigurePoser::Pose(World& world, float deltaTime) {
+    Restore(); // a frame that was never gathered must not stack two poses
+    ++m_frame;
+    m_posedFigures = 0;
+    for (Animator* animator : world.FindAllActive<Animator>()) {
+        Figure& figure = m_figures[Key(animator->GetGameObject().Handle())];
+        PoseFigure(*animator, figure, deltaTime);
+    }
+    // Forget figures that are gone, now and then rather than every frame.
+    if (m_frame % 120 == 0)
+        std::erase_if(m_figures, [&](const auto& entry) { return entry.second.SeenFrame != m_frame; });
+}
+
+void FigurePoser::PoseFigure(Animator& animator, Figure& figure, float deltaTime) {
+    Transform& root = animator.GetTransform();
+    m_parts.assign(FigurePartCount, nullptr);
+    bool any = false;
+    for (int i = 0; i < FigurePartCount; ++i) {
+        m_parts[size_t(i)] = FindPart(root, FigurePartNames[size_t(i)]);
+        any = any || m_parts[size_t(i)];
+    }
+    figure.SeenFrame = m_frame;
+    const glm::vec3 position = root.GetPosition();
+    if (deltaTime > 0) {
+        // Ground speed, smoothed: path followers move in steps of uneven length.
+        const glm::vec3 moved = figure.HasLast ? position - figure.LastPosition : glm::vec3(0);
+        const float measured = glm::length(glm::vec2(moved.x, moved.z)) / deltaTime;
+        const float k = std::min(deltaTime * 8.0f, 1.0f);
+        if (std::isfinite(measured)) figure.Speed += (measured - figure.Speed) * k;
+    }
+    figure.LastPosition = position;
+    figure.HasLast = true;
+    if (!any) return;
+
+    const FigureMotion motion = MotionForState(animator.CurrentState(), animator.GetBool("run"));
+    figure.Cycle = std::fmod(figure.Cycle + CycleRate(motion, figure.Speed) * deltaTime, 1.0f);
+    const FigurePose pose = EvaluatePose(motion, figure.Cycle, animator.StateTime(), figure.Speed);
+    for (int i = 0; i < FigurePartCount; ++i) {
+        Transform* part = m_parts[size_t(i)];
+        if (!part) continue;
+        const PartPose& p = pose[size_t(i)];
+        const glm::vec3 localPosition = part->GetLocalPosition();
+        const glm::quat localRotation = part->GetLocalRotation();
+        m_saved.push_back({part->GetGameObject().Handle(), localPosition, localRotation});
+        part->SetLocalRotation(localRotation * EulerToQuat(p.Euler));
+        part->SetLocalPosition(localPosition + p.Shift);
+    }
+    ++m_posedFigures;
+}
+
+void FigurePoser::Restore() {
+    // Backwards, so a part posed twice (two animators above it) ends as authored.
+    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+        if (!detail::IsLive(it->Part)) continue;
+        auto* object = static_cast<GameObject*>(Object::FromHandle(it->Part));
+        if (!object) continue;
+        object->GetTransform().SetLocalPosition(it->LocalPosition);
+        object->GetTransform().SetLocalRotation(it->LocalRotation);
+    }
+    m_saved.clear();
+}
+
+} // namespace ls::desktop

@@ -1,0 +1,58 @@
+#include "hud/hud_buttons.hpp"
+
+#include "core/extension_methods.hpp"
+#include "core/game_manager.hpp"
+#include "hud/hud_manager.hpp"
+#include "hud/settings_manager.hpp"
+
+using BrindleSDK::GameManager;
+
+void Buttons::Reflect(ls::FieldTable<Buttons>& t) {
+    t.Field("StartButton", &Buttons::StartButton)
+        .Field("SettingsButton", &Buttons::SettingsButton)
+        .Field("SettingsCloseButton", &Buttons::SettingsCloseButton)
+        .Field("SfxButton", &Buttons::SfxButton)
+        .Field("MusicButton", &Buttons::MusicButton)
+        .Field("VibrationButton", &Buttons::VibrationButton)
+        .Field("NextLevelButton", &Buttons::NextLevelButton)
+        .Field("RestartButton", &Buttons::RestartButton);
+}
+
+void HUDButtons::Reflect(ls::FieldTable<HUDButtons>& t) { t.Field("Buttons", &HUDButtons::Buttons); }
+
+void HUDButtons::GetButtons() {
+    using E = ExtensionMethods;
+    const ls::Transform* hud = &HUDManager::Instance()->GetTransform();
+    Buttons.StartButton = E::FindDeepChild<ls::Button>(hud, "startbutton");
+    Buttons.SettingsButton = E::FindDeepChild<ls::Button>(hud, "settingbutton");
+    Buttons.SettingsCloseButton = E::FindDeepChild<ls::Button>(hud, "settingclosebutton");
+    Buttons.SfxButton = E::FindDeepChild<ls::Button>(hud, "sfxbutton");
+    Buttons.MusicButton = E::FindDeepChild<ls::Button>(hud, "musicbutton");
+    Buttons.VibrationButton = E::FindDeepChild<ls::Button>(hud, "vibrationbutton");
+    Buttons.NextLevelButton = E::FindDeepChild<ls::Button>(hud, "nextlevelbutton");
+    Buttons.RestartButton = E::FindDeepChild<ls::Button>(hud, "restartbutton");
+}
+
+void HUDButtons::OnEnable() {
+    // Found once, when the HUD is created and before the listeners below (Awake is sealed).
+    if (!m_SetUp) {
+        m_SetUp = true;
+        GetButtons();
+    }
+    // The three level-flow buttons look their manager up at the click; the rest are bound to
+    // the instances as they are now.
+    Buttons.StartButton->AddListener(this, &HUDButtons::StartLevel);
+    Buttons.SettingsButton->AddListener(this, &HUDButtons::ShowSettings);
+    Buttons.SettingsCloseButton->AddListener(this, &HUDButtons::CloseSettings);
+    SettingsManager* settings = SettingsManager::Instance();
+    Buttons.SfxButton->AddListener(settings, &SettingsManager::ToggleSfx);
+    Buttons.MusicButton->AddListener(settings, &SettingsManager::ToggleMusic);
+    Buttons.VibrationButton->AddListener(settings, &SettingsManager::ToggleVibrations);
+    GameManager* game = GameManager::Instance();
+    Buttons.NextLevelButton->AddListener(game, &GameManager::NextLevel);
+    Buttons.RestartButton->AddListener(game, &GameManager::RestartLevel);
+}
+
+void HUDButtons::StartLevel() { GameManager::Instance()->StartLevel(); }
+void HUDButtons::ShowSettings() { HUDManager::Instance()->ShowSettings(); }
+void HUDButtons::CloseSettings() { HUDManager::Instance()->HideSettings(); }

@@ -1,0 +1,109 @@
+// The desktop's vibration and sound fallbacks: a pop rumbles a connected controller (SDL's
+// virtual one here) and does nothing without one; no sound card means silent play with one
+// warning, and IsPlaying still answers by the clip's length.
+#include <cstdlib>
+#include <string>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "desktop/controller_rumble.hpp"
+#include "desktop/desktop_audio.hpp"
+#include "platform/audio/audio_device.hpp"
+#include "platform/register/install.hpp"
+#include "platform/scene/log.hpp"
+#include "platform/services/haptics.hpp"
+#include "platform/services/services_system.hpp"
+
+namespace ls::desktop {
+namespace {
+
+struct RumbleLog {
+    int Calls = 0;
+    Uint16 Low = 0, High = 0;
+};
+
+int OnRumble(void* user, Uint16 low, Uint16 high) {
+    auto* log = static_cast<RumbleLog*>(user);
+    ++log->Calls;
+    log->Low = low;
+    log->High = high;
+    return 0;
+}
+
+// A virtual game controller that reports the rumbles it is asked for.
+class VirtualController {
+public:
+    explicit VirtualController(RumbleLog& log) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "test pad";
+        desc.userdata = &log;
+        desc.Rumble = OnRumble;
+        m_index = SDL_JoystickAttachVirtualEx(&desc);
+    }
+    ~VirtualController() {
+        if (m_index >= 0) SDL_JoystickDetachVirtual(m_index);
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    bool Attached() const { return m_index >= 0; }
+    void Detach() {
+        SDL_JoystickDetachVirtual(m_index);
+        m_index = -1;
+    }
+
+private:
+    int m_index = -1;
+};
+
+TEST(ControllerRumble, PopRumblesAConnectedControllerAndNothingWithout) {
+    ControllerRumble rumble;
+    EXPECT_FALSE(rumble.HasController());
+    EXPECT_FALSE(rumble.Rumble(0.6f, 0.05f));
+
+    RumbleLog log;
+    VirtualController pad(log);
+    if (!pad.Attached()) GTEST_SKIP() << "no virtual controller: " << SDL_GetError();
+
+    // The game's pop through the world's Haptics, as the window wires it.
+    World world;
+    InstallPlatformSystems(world);
+    ConnectDesktopHaptics(world);
+    Haptics& haptics = world.GetSystem<ServicesSystem>()->GetHaptics();
+    haptics.Initialize();
+    haptics.Pop();
+    ASSERT_EQ(log.Calls, 1);
+    EXPECT_NEAR(log.Low, Haptics::PopStrength * 0xFFFF, 2);
+    EXPECT_EQ(log.High, log.Low);
+
+    // Unplugged during play: the next pop finds nothing and does no harm.
+    EXPECT_TRUE(rumble.Rumble(2.0f, 0.05f)); // strength is clamped to full
+    EXPECT_EQ(log.High, 0xFFFF);
+    pad.Detach();
+    EXPECT_FALSE(rumble.Rumble(0.6f, 0.05f));
+    haptics.Pop();
+    EXPECT_EQ(haptics.PopCount(), 2);
+}
+
+TEST(DesktopAudio, WithoutASoundCardPlaysSilentlyWithOneWarning) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture log;
+    auto device = MakeDesktopAudio();
+    if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->Name(), "null");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+} // namespace
+} // namespace ls::desktop

@@ -1,0 +1,310 @@
+// End to end: the real program, headless, renders the welcome screen and a moment of running
+// to PNGs through EGL, and the pictures look as a player expects: not blank, sky at the top,
+// road and bus where the camera must see them, the start button on the welcome screen only.
+//
+// The colours looked for come from the content itself (the start button's image, the colour
+// schemes, the bus material), so the test follows the art and catches the renderer.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <stb_image.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Rgb {
+    float R = 0, G = 0, B = 0; // 0..255
+};
+
+std::optional<Rgb> ParseHex(const json& value) {
+    if (!value.is_string()) return std::nullopt;
+    std::string s = value.get<std::string>();
+    if (s.size() < 7 || s[0] != '#') return std::nullopt;
+    const unsigned long v = std::strtoul(s.substr(1, 6).c_str(), nullptr, 16);
+    return Rgb{float((v >> 16) & 0xFF), float((v >> 8) & 0xFF), float(v & 0xFF)};
+}
+
+// Colours in content are "#RRGGBB[AA]" or [r, g, b(, a)] in 0..1.
+std::optional<Rgb> ParseColor(const json& value) {
+    if (auto hex = ParseHex(value)) return hex;
+    if (value.is_array() && value.size() >= 3 && value[0].is_number())
+        return Rgb{value[0].get<float>() * 255, value[1].get<float>() * 255,
+                   value[2].get<float>() * 255};
+    if (value.is_object() && value.contains("r"))
+        return Rgb{value["r"].get<float>() * 255, value["g"].get<float>() * 255,
+                   value["b"].get<float>() * 255};
+    return std::nullopt;
+}
+
+json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return json::parse(in, nullptr, false);
+}
+
+// Every JSON value in every content file, depth first.
+template <class Fn> void VisitContent(const fs::path& dir, Fn&& fn) {
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (entry.path().extension() != ".json") continue;
+        const json root = ReadJson(entry.path());
+        if (root.is_discarded()) continue;
+        std::vector<const json*> stack{&root};
+        while (!stack.empty()) {
+            const json* node = stack.back();
+            stack.pop_back();
+            fn(*node);
+            if (node->is_structured())
+                for (const auto& child : *node) stack.push_back(&child);
+        }
+    }
+}
+
+// The colour of the Image on the UI object named `name`.
+std::optional<Rgb> ImageColorOf(const fs::path& content, const std::string& name) {
+    std::optional<Rgb> found;
+    VisitContent(content / "templates", [&](const json& node) {
+        if (found || !node.is_object() || node.value("name", "") != name) return;
+        if (!node.contains("components")) return;
+        for (const auto& c : node["components"])
+            if (c.value("type", "") == "Image" && c.contains("Color"))
+                found = ParseColor(c["Color"]);
+    });
+    return found;
+}
+
+struct Scheme {
+    Rgb SkyTop, SkyHorizon, SkyBottom, Road;
+};
+
+std::vector<Scheme> ColorSchemes(const fs::path& content) {
+    std::vector<Scheme> schemes;
+    VisitContent(content, [&](const json& node) {
+        if (!node.is_object() || !node.contains("ColorSchemesList")) return;
+        for (const auto& s : node["ColorSchemesList"]) {
+            const json& sky = s.value("SkyboxColors", json::object());
+            auto top = ParseColor(sky.value("TopColor", json()));
+            auto horizon = ParseColor(sky.value("HorizonColor", json()));
+            auto bottom = ParseColor(sky.value("BottomColor", json()));
+            auto road = ParseColor(s.value("RoadColor", json()));
+            if (top && horizon && bottom && road) schemes.push_back({*top, *horizon, *bottom, *road});
+        }
+    });
+    return schemes;
+}
+
+std::optional<Rgb> MaterialColor(const fs::path& content, const std::string& name) {
+    std::optional<Rgb> found;
+    VisitContent(content / "materials", [&](const json& node) {
+        if (!found && node.is_object() && node.value("type", "") == "Material" &&
+            node.value("name", "") == name && node.contains("fields"))
+            found = ParseColor(node["fields"].value("Color", json()));
+    });
+    return found;
+}
+
+struct Image {
+    int Width = 0, Height = 0;
+    std::vector<uint8_t> Pixels; // RGB
+
+    Rgb At(int x, int y) const {
+        const uint8_t* p = &Pixels[(size_t(y) * size_t(Width) + size_t(x)) * 3];
+        return {float(p[0]), float(p[1]), float(p[2])};
+    }
+};
+
+Image LoadPng(const fs::path& file) {
+    Image image;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &image.Width, &image.Height, &channels, 3);
+    if (!data) return image;
+    image.Pixels.assign(data, data + size_t(image.Width) * size_t(image.Height) * 3);
+    stbi_image_free(data);
+    return image;
+}
+
+float Distance(Rgb a, Rgb b) {
+    return std::sqrt((a.R - b.R) * (a.R - b.R) + (a.G - b.G) * (a.G - b.G) +
+                     (a.B - b.B) * (a.B - b.B));
+}
+
+// Distance from `p` to the segment a..b in RGB: gradients and fog blend along such lines.
+float DistanceToBlend(Rgb p, Rgb a, Rgb b) {
+    const float dx = b.R - a.R, dy = b.G - a.G, dz = b.B - a.B;
+    const float len2 = dx * dx + dy * dy + dz * dz;
+    float t = len2 > 0 ? ((p.R - a.R) * dx + (p.G - a.G) * dy + (p.B - a.B) * dz) / len2 : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return Distance(p, {a.R + t * dx, a.G + t * dy, a.B + t * dz});
+}
+
+// A surface of colour `c` under the sun and ambient light, seen through a little fog: some
+// brightness of the same colour, between darker (in shade) and brighter (in full sun).
+bool LooksLit(Rgb p, Rgb c, float tolerance) {
+    const float cc = c.R * c.R + c.G * c.G + c.B * c.B;
+    if (cc <= 0) return false;
+    const float k = (p.R * c.R + p.G * c.G + p.B * c.B) / cc;
+    if (k < 0.5f || k > 1.6f) return false;
+    return Distance(p, {c.R * k, c.G * k, c.B * k}) < tolerance;
+}
+
+struct Region {
+    float X0, Y0, X1, Y1; // fractions of the image
+};
+
+// The share of the region's pixels for which `match` holds.
+template <class Match> float Share(const Image& image, Region r, Match&& match) {
+    int hits = 0, total = 0;
+    for (int y = int(r.Y0 * float(image.Height)); y < int(r.Y1 * float(image.Height)); y += 2)
+        for (int x = int(r.X0 * float(image.Width)); x < int(r.X1 * float(image.Width)); x += 2) {
+            ++total;
+            if (match(image.At(x, y))) ++hits;
+        }
+    return total ? float(hits) / float(total) : 0;
+}
+
+// The bounding box of the pixels that match (as fractions), when there are enough of them.
+template <class Match>
+std::optional<Region> Blob(const Image& image, Match&& match, int minimumPixels) {
+    Region box{1, 1, 0, 0};
+    int hits = 0;
+    for (int y = 0; y < image.Height; y += 2)
+        for (int x = 0; x < image.Width; x += 2)
+            if (match(image.At(x, y))) {
+                ++hits;
+                const float fx = float(x) / float(image.Width), fy = float(y) / float(image.Height);
+                box = {std::min(box.X0, fx), std::min(box.Y0, fy), std::max(box.X1, fx),
+                       std::max(box.Y1, fy)};
+            }
+    if (hits * 4 < minimumPixels) return std::nullopt;
+    return box;
+}
+
+// How many clearly different colours a picture has: a blank or single-colour frame has few.
+int DistinctColours(const Image& image) {
+    std::vector<bool> seen(4096, false);
+    int count = 0;
+    for (size_t i = 0; i + 2 < image.Pixels.size(); i += 3 * 7) {
+        const int key = (image.Pixels[i] >> 4) << 8 | (image.Pixels[i + 1] >> 4) << 4 |
+                        (image.Pixels[i + 2] >> 4);
+        if (!seen[size_t(key)]) {
+            seen[size_t(key)] = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
+class ScreenshotEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const fs::path dir = fs::temp_directory_path() /
+                             ("lastseat-shots-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        s_dir = new fs::path(dir);
+        {
+            std::ofstream script(dir / "input.txt");
+            script << "# start the level, then hold to run\n"
+                      "0.5 tap startbutton\n"
+                      "1.0 hold touchfield\n";
+        }
+        std::ostringstream command;
+        command << "SDL_AUDIODRIVER=dummy '" << LASTSEAT_BINARY << "' --headless"
+                << " --content '" << LASTSEAT_CONTENT_DIR << "'"
+                << " --data-dir '" << (dir / "data").string() << "'"
+                << " --input '" << (dir / "input.txt").string() << "'"
+                << " --seconds 4.2"
+                << " --screenshot '" << (dir / "welcome.png").string() << "@0.4'"
+                << " --screenshot '" << (dir / "running.png").string() << "@4.0'"
+                << " > '" << (dir / "output.txt").string() << "' 2>&1";
+        s_exitCode = std::system(command.str().c_str());
+    }
+    static void TearDownTestSuite() {
+        // Kept when something failed, to look at the pictures.
+        const auto* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+        if (s_dir && suite && suite->Passed()) fs::remove_all(*s_dir);
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    static std::string Output() {
+        std::ifstream in(*s_dir / "output.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void SetUp() override {
+        ASSERT_EQ(s_exitCode, 0) << "lastseat failed:\n" << Output();
+        welcome = LoadPng(*s_dir / "welcome.png");
+        running = LoadPng(*s_dir / "running.png");
+        ASSERT_EQ(welcome.Width, 720) << Output();
+        ASSERT_EQ(welcome.Height, 1280);
+        ASSERT_EQ(running.Width, 720) << Output();
+    }
+
+    static inline fs::path* s_dir = nullptr;
+    static inline int s_exitCode = -1;
+    const fs::path content = LASTSEAT_CONTENT_DIR;
+    Image welcome, running;
+};
+
+TEST_F(ScreenshotEndToEnd, PicturesAreNotBlank) {
+    EXPECT_GT(DistinctColours(welcome), 40);
+    EXPECT_GT(DistinctColours(running), 40);
+}
+
+TEST_F(ScreenshotEndToEnd, SkyAtTheTopAndRoadBelowInTheLevelsColours) {
+    const std::vector<Scheme> schemes = ColorSchemes(content);
+    ASSERT_FALSE(schemes.empty()) << "no colour schemes found in " << content;
+    // Whichever scheme the level drew, the sky and the road must both be in it.
+    bool matched = false;
+    std::ostringstream tried;
+    for (const Scheme& s : schemes) {
+        auto sky = [&](Rgb p) {
+            return DistanceToBlend(p, s.SkyTop, s.SkyHorizon) < 14 ||
+                   DistanceToBlend(p, s.SkyHorizon, s.SkyBottom) < 14;
+        };
+        auto road = [&](Rgb p) { return LooksLit(p, s.Road, 18); };
+        const float skyWelcome = Share(welcome, {0.0f, 0.0f, 1.0f, 0.35f}, sky);
+        const float skyRunning = Share(running, {0.0f, 0.0f, 1.0f, 0.35f}, sky);
+        const float roadRunning = Share(running, {0.0f, 0.4f, 1.0f, 1.0f}, road);
+        tried << "sky " << skyWelcome << "/" << skyRunning << " road " << roadRunning << "; ";
+        if (skyWelcome > 0.08f && skyRunning > 0.08f && roadRunning > 0.03f) matched = true;
+    }
+    EXPECT_TRUE(matched) << "shares per scheme: " << tried.str();
+}
+
+TEST_F(ScreenshotEndToEnd, BusIsInSightOfTheCamera) {
+    const auto bus = MaterialColor(content, "BusYellow");
+    ASSERT_TRUE(bus) << "no BusYellow material";
+    auto yellow = [&](Rgb p) { return LooksLit(p, *bus, 40); };
+    // The bus waits at the far end of the street, fogged but yellow.
+    const bool seen = Blob(welcome, yellow, 40).has_value() || Blob(running, yellow, 40).has_value();
+    EXPECT_TRUE(seen) << "no bus-yellow pixels in either picture";
+}
+
+TEST_F(ScreenshotEndToEnd, StartButtonOnTheWelcomeScreenOnly) {
+    const auto green = ImageColorOf(content, "startbutton");
+    ASSERT_TRUE(green) << "no Image colour on \"startbutton\" in the HUD";
+    auto isButton = [&](Rgb p) { return Distance(p, *green) < 20; };
+    const auto place = Blob(welcome, isButton, 2000);
+    ASSERT_TRUE(place) << "no start button on the welcome screen";
+    // A large button in the lower part of the screen, across the middle.
+    EXPECT_GT((place->Y0 + place->Y1) / 2, 0.5f);
+    EXPECT_LT(place->X0, 0.5f);
+    EXPECT_GT(place->X1, 0.5f);
+    // Gone once running: hardly a pixel of it where it was.
+    EXPECT_LT(Share(running, *place, isButton), 0.05f);
+}
+
+} // namespace

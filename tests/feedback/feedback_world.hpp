@@ -1,0 +1,95 @@
+#pragma once
+// A small World for the feedback tests: every runtime system in memory, the game's assets, and
+// only the templates a test asks for (not the whole starting scene).
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/audio/audio.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "core/register_game_types.hpp"
+#include "platform/content/content.hpp"
+#include "platform/register/install.hpp"
+#include "platform/register/register_types.hpp"
+
+namespace feedbacktest {
+
+inline void RegisterAllTypesOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ls::RegisterPlatformTypes();
+    RegisterGameTypes();
+}
+
+// The game's content, loaded once per test program.
+inline ls::ContentLibrary& FeedbackContent() {
+    static ls::ContentLibrary* library = [] {
+        RegisterAllTypesOnce();
+        ls::AudioClip::SetContentRoot(LASTSEAT_CONTENT_DIR);
+        auto* lib = new ls::ContentLibrary();
+        // The content these tests build on must load; the rest of the game's content is
+        // others' work in progress and only reported.
+        const std::vector<std::string> ours = {"templates/sound.json", "templates/change_puff.json",
+                                               "templates/footprint_left.json",
+                                               "templates/footprint_right.json", "audio/"};
+        if (!lib->Load(LASTSEAT_CONTENT_DIR))
+            for (const auto& e : lib->Errors()) {
+                bool mine = false;
+                for (const auto& file : ours) mine = mine || e.File.rfind(file, 0) == 0;
+                if (mine) ADD_FAILURE() << e.ToString();
+                else std::fprintf(stderr, "content (not checked here): %s\n", e.ToString().c_str());
+            }
+        return lib;
+    }();
+    return *library;
+}
+
+class FeedbackWorld {
+public:
+    FeedbackWorld() {
+        ls::ContentLibrary& content = FeedbackContent();
+        ls::SetActiveContent(&content);
+        world = std::make_unique<ls::World>();
+        ls::PlatformSetup setup;
+        setup.GatherRender = false;
+        ls::InstallPlatformSystems(*world, std::move(setup));
+        content.LoadAssets(*world);
+        world->GetSystem<ls::AudioSystem>()->SetRecorder(
+            [this](const ls::AudioRecord& r) { sounds.push_back(r); });
+    }
+    ~FeedbackWorld() {
+        world.reset();
+        ls::SetActiveContent(nullptr);
+    }
+
+    ls::GameObject* Spawn(const std::string& templateName) {
+        const ls::Template* t = FeedbackContent().FindTemplate(templateName);
+        if (!t) {
+            ADD_FAILURE() << "no template " << templateName;
+            return nullptr;
+        }
+        return ls::Instantiate(*world, *t);
+    }
+    ls::PreferenceStore& Prefs() { return world->GetSystem<ls::PrefsSystem>()->Store(); }
+    void Frames(int n, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < n; ++i) world->Step(dt);
+    }
+    void Seconds(float s, float dt = 1.0f / 60.0f) { Frames(int(s / dt + 0.5f), dt); }
+    // The clips that started on a source, in order ("Play music", "OneShot pop", "Stop music").
+    std::vector<std::string> SoundsOn(const std::string& source) const {
+        std::vector<std::string> out;
+        for (const auto& r : sounds)
+            if (r.Source == source) out.push_back(std::string(ls::ToString(r.What)) + " " + r.Clip);
+        return out;
+    }
+
+    std::unique_ptr<ls::World> world;
+    std::vector<ls::AudioRecord> sounds;
+};
+
+} // namespace feedbacktest
