@@ -1,11 +1,15 @@
 // Frame time of the desktop renderer on a full street: ~300 meshes, footprints, wind streaks,
 // the seat label and the HUD, drawn offscreen at the window's default 720x1280.
 // LASTSEAT_RENDER_PNG=/path.png also writes the last frame, to look at.
+// BM_FirstFrame is the renderer's share of the time from start to the first frame shown: a GL
+// context, the shaders, the font atlas and one frame drawn. peak_rss_mb is the process's peak.
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -56,6 +60,12 @@ void Car(RenderFrame& f, glm::vec3 at, float yaw, Color paint) {
             w = glm::rotate(w, glm::radians(90.0f), glm::vec3(0, 0, 1));
             f.meshes.push_back({PrimitiveMesh::Cylinder, glm::scale(w, {0.7f, 0.25f, 0.7f}), tyre});
         }
+}
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
 RenderFrame StreetFrame() {
@@ -228,6 +238,7 @@ void BM_DrawStreet(benchmark::State& state) {
     state.counters["triangles"] = stats.Triangles;
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_rss_mb"] = PeakRssMb();
     if (const char* png = std::getenv("LASTSEAT_RENDER_PNG"); png && samples > 1) {
         if (!desktop::WritePng(png, width, height, context->ReadRgba(), error))
             state.SkipWithError(error.c_str());
@@ -241,6 +252,29 @@ BENCHMARK(BM_DrawStreet)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->UseRealTime();
+
+void BM_FirstFrame(benchmark::State& state) {
+    const int width = 720, height = 1280;
+    const RenderFrame frame = StreetFrame();
+    for (auto _ : state) {
+        std::string error;
+        auto context = desktop::OffscreenContext::Create(width, height, error);
+        if (!context) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        desktop::GlRenderer renderer;
+        if (!renderer.Init(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        renderer.Draw(frame, width, height);
+        glFinish();
+        context->Bind(); // the renderer frees its GL objects in its own context
+    }
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 

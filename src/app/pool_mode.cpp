@@ -24,8 +24,8 @@ bool ReadText(const std::filesystem::path& file, std::string& text) {
     return bool(in) || in.eof();
 }
 
-// Pre-baking is how a broken pool in the scene gets mended, so errors in the scene file itself
-// do not stop it; errors anywhere else (the effects' templates, say) do.
+// Only the scene's pool object is used here, and re-baking is how a broken pool gets mended, so
+// errors in the scene file do not stop it; errors anywhere else (the effects' templates) do.
 bool OnlySceneErrors(const ls::ContentLibrary& library) {
     for (const auto& e : library.Errors())
         if (e.File != SceneFile) return false;
@@ -40,11 +40,15 @@ int RunPool(const Options& options) {
     ls::ContentLibrary library;
     std::string errors;
     if (!LoadContent(dir, library, errors)) {
-        if (options.PoolAction == "test" || !OnlySceneErrors(library)) {
-            std::fprintf(stderr, "%slastseat pool: the content in %s has errors\n", errors.c_str(), dir.c_str());
+        if (!OnlySceneErrors(library)) {
+            std::fprintf(stderr, "%slastseat pool: the content in %s has errors\n", errors.c_str(),
+                         dir.c_str());
             return 1;
         }
-        std::fprintf(stderr, "%slastseat pool: going on, %s is rewritten below\n", errors.c_str(), SceneFile);
+        std::fprintf(
+            stderr,
+            "%slastseat pool: going on: only %s has errors, and only its pool object is used\n",
+            errors.c_str(), SceneFile);
     }
 
     const auto file = dir / SceneFile;
@@ -58,8 +62,10 @@ int RunPool(const Options& options) {
     if (options.PoolAction == "test") {
         ePoolType kind = ePoolType::None;
         if (!ParsePoolType(options.PoolKind, kind) || kind == ePoolType::None) {
-            std::fprintf(stderr, "lastseat pool test: unknown kind \"%s\" (ChangePuff, LeftFoot, RightFoor)\n",
-                         options.PoolKind.c_str());
+            std::fprintf(
+                stderr,
+                "lastseat pool test: unknown kind \"%s\" (ChangePuff, LeftFoot, RightFoor)\n",
+                options.PoolKind.c_str());
             return 2;
         }
         std::string report;
@@ -72,21 +78,24 @@ int RunPool(const Options& options) {
         return ok ? 0 : 1;
     }
 
-    const auto action = options.PoolAction == "clear" ? PoolAuthoring::Action::Clear : PoolAuthoring::Action::PreBake;
+    const auto action = options.PoolAction == "clear" ? PoolAuthoring::Action::Clear
+                                                      : PoolAuthoring::Action::PreBake;
     std::string newText, summary;
     if (!PoolAuthoring::RewriteScene(library, SceneFile, text, action, newText, summary, error)) {
         std::fprintf(stderr, "lastseat pool %s: %s\n", options.PoolAction.c_str(), error.c_str());
         return 1;
     }
     if (newText == text) {
-        std::printf("lastseat pool %s: %s unchanged: %s\n", options.PoolAction.c_str(), file.c_str(), summary.c_str());
+        std::printf("lastseat pool %s: %s unchanged: %s\n", options.PoolAction.c_str(),
+                    file.c_str(), summary.c_str());
         return 0;
     }
     if (!ls::WriteFileAtomically(file, newText, error)) {
         std::fprintf(stderr, "lastseat pool %s: %s\n", options.PoolAction.c_str(), error.c_str());
         return 1;
     }
-    std::printf("lastseat pool %s: wrote %s: %s\n", options.PoolAction.c_str(), file.c_str(), summary.c_str());
+    std::printf("lastseat pool %s: wrote %s: %s\n", options.PoolAction.c_str(), file.c_str(),
+                summary.c_str());
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // Playing in a window: the SDL window, the GL renderer, real frame times, mouse, touch and the
 // space bar as a finger on the touch field; F11 full screen, F12 a screenshot, closing saves.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -9,6 +10,7 @@
 #include "app/input_script.hpp"
 #include "app/modes.hpp"
 #include "app/session.hpp"
+#include "app/trace_hooks.hpp"
 #include "platform/render/render.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -86,11 +88,34 @@ std::string ScreenshotName() {
     return std::string("screenshot-") + stamp + ".png";
 }
 
+// Frame times and draw calls of the session, logged at exit: how it ran on this machine.
+class FrameStats {
+public:
+    void Add(float seconds, int drawCalls) {
+        if (m_times.size() < 100000) m_times.push_back(seconds);
+        m_drawCalls += drawCalls;
+        ++m_frames;
+    }
+    void Log() {
+        if (m_times.empty()) return;
+        std::nth_element(m_times.begin(), m_times.begin() + long(m_times.size() / 2), m_times.end());
+        const float median = m_times[m_times.size() / 2];
+        ls::Log::Info(ls::Str("frames ", m_frames, ", median frame time ", median * 1000.0f,
+                              " ms, draw calls per frame ", double(m_drawCalls) / double(m_frames)));
+    }
+
+private:
+    std::vector<float> m_times;
+    long m_drawCalls = 0;
+    long m_frames = 0;
+};
+
 } // namespace
 
 int RunWindow(const Options& options) {
     using Clock = std::chrono::steady_clock;
     const auto launched = Clock::now();
+    ls::Log::SetConsoleLevel(ParseLogLevel(options.LogLevel));
 
     ls::desktop::WindowOptions windowOptions;
     windowOptions.Width = options.Width;
@@ -131,6 +156,7 @@ int RunWindow(const Options& options) {
     bool running = true;
     bool spaceHeld = false;
     bool firstFrame = true;
+    FrameStats stats;
     while (running) {
         events.clear();
         window->PollEvents(events);
@@ -191,6 +217,7 @@ int RunWindow(const Options& options) {
         last = now;
         world.Step(dt);
         renderer.Draw(gather.Frame(), size.x, size.y);
+        if (!firstFrame) stats.Add(dt, renderer.LastStats().DrawCalls);
         // Read before the swap: the back buffer is undefined after it.
         if (screenshot) {
             const auto file = session.DataDir / ScreenshotName();
@@ -208,6 +235,7 @@ int RunWindow(const Options& options) {
                                   " s after start"));
         }
     }
+    stats.Log();
     session.Close();
     return 0;
 }

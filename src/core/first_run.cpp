@@ -14,7 +14,9 @@ public:
     bool First = false;
 };
 
-bool MarkerAbsent() { return !ls::PreferenceStore::Current().HasKey(StorageKeys::Welcome); }
+bool MarkerAbsent() {
+    return !ls::PreferenceStore::Current().HasKey(StorageKeys::Welcome);
+}
 
 FirstRunDecision* Find(ls::World& world) {
     auto found = world.Assets().FindAll<FirstRunDecision>();
@@ -29,7 +31,8 @@ FirstRunDecision& DecideIn(ls::World& world) {
         decision = static_cast<FirstRunDecision*>(&world.Assets().Add(std::move(owned)));
     }
     decision->First = MarkerAbsent();
-    ls::Log::Debug(decision->First ? "first run: no \"welcome\" marker yet" : "first run: no, welcome back");
+    ls::Log::Debug(decision->First ? "first run: no \"welcome\" marker yet"
+                                   : "first run: no, welcome back");
     return *decision;
 }
 

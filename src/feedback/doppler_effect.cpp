@@ -2,6 +2,10 @@
 
 #include "platform/scene/game_object.hpp"
 
-void DopplerEffect::Start() { audioSource = GetComponent<ls::AudioSource>(); }
+void DopplerEffect::Start() {
+    audioSource = GetComponent<ls::AudioSource>();
+}
 
-void DopplerEffect::playSound() { audioSource->Play(); }
+void DopplerEffect::playSound() {
+    audioSource->Play();
+}

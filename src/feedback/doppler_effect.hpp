@@ -15,6 +15,6 @@ public:
     }
 
 private:
-    ls::Ref<ls::GameObject> player; // the listening object; authored, nothing reads it
+    ls::Ref<ls::GameObject> player;       // the listening object; authored, nothing reads it
     ls::Ref<ls::AudioSource> audioSource; // its own object's source, taken before its first frame
 };

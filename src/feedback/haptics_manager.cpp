@@ -3,7 +3,9 @@
 #include "core/storage_manager.hpp"
 #include "platform/services/haptics.hpp"
 
-void HapticsManager::Initialize() { ls::Haptics::Current().Initialize(); }
+void HapticsManager::Initialize() {
+    ls::Haptics::Current().Initialize();
+}
 
 bool HapticsManager::IsEnabled() {
     return StorageManager::Instance()->SettingsPanelVariables.Haptics();

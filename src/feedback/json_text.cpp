@@ -13,7 +13,8 @@ public:
     explicit Scanner(std::string_view text) : m_text(text) {}
 
     void SkipSpace() {
-        while (m_at < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_at]))) ++m_at;
+        while (m_at < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_at])))
+            ++m_at;
     }
     char Peek() {
         SkipSpace();
@@ -59,8 +60,9 @@ public:
                 if (next != ',') return;
             }
         } else {
-            while (m_at < m_text.size() && !std::isspace(static_cast<unsigned char>(m_text[m_at])) &&
-                   m_text[m_at] != ',' && m_text[m_at] != '}' && m_text[m_at] != ']')
+            while (m_at < m_text.size() &&
+                   !std::isspace(static_cast<unsigned char>(m_text[m_at])) && m_text[m_at] != ',' &&
+                   m_text[m_at] != '}' && m_text[m_at] != ']')
                 ++m_at;
         }
     }
@@ -129,7 +131,8 @@ std::string OneLine(const nlohmann::ordered_json& value) {
     if (value.is_array()) {
         if (value.empty()) return "[]";
         std::string out = "[";
-        for (size_t i = 0; i < value.size(); ++i) out += (i ? ", " : "") + OneLine(value[i]);
+        for (size_t i = 0; i < value.size(); ++i)
+            out += (i ? ", " : "") + OneLine(value[i]);
         return out + "]";
     }
     return value.dump();

@@ -22,7 +22,8 @@ struct PoolNode {
 
 std::string PointerText(const std::vector<std::string>& tokens) {
     std::string out;
-    for (const auto& t : tokens) out += "/" + t;
+    for (const auto& t : tokens)
+        out += "/" + t;
     return out.empty() ? "/" : out;
 }
 
@@ -50,7 +51,8 @@ void FindPoolNodes(const OrderedJson& node, std::vector<std::string>& pointer,
     chain.pop_back();
 }
 
-bool LocatePool(const OrderedJson& scene, std::string_view file, PoolNode& out, std::string& error) {
+bool LocatePool(const OrderedJson& scene, std::string_view file, PoolNode& out,
+                std::string& error) {
     std::vector<PoolNode> found;
     std::vector<std::string> pointer;
     std::vector<const OrderedJson*> chain;
@@ -81,10 +83,12 @@ nlohmann::json ChainTemplate(const PoolNode& pool) {
     for (size_t i = pool.Chain.size() - 1; i-- > 0;) {
         const OrderedJson& ancestor = *pool.Chain[i];
         nlohmann::json wrapper;
-        if (ancestor.contains("name")) wrapper["name"] = nlohmann::json::parse(ancestor["name"].dump());
+        if (ancestor.contains("name"))
+            wrapper["name"] = nlohmann::json::parse(ancestor["name"].dump());
         if (ancestor.contains("transform"))
             wrapper["transform"] = nlohmann::json::parse(ancestor["transform"].dump());
-        if (ancestor.contains("active")) wrapper["active"] = nlohmann::json::parse(ancestor["active"].dump());
+        if (ancestor.contains("active"))
+            wrapper["active"] = nlohmann::json::parse(ancestor["active"].dump());
         wrapper["children"] = nlohmann::json::array({std::move(inner)});
         inner = std::move(wrapper);
     }
@@ -137,7 +141,8 @@ PoolManager* BuildPool(ls::World& world, std::string_view file, const PoolNode& 
     if (!ls::Instantiate(world, chain, nullptr, &errors)) {
         // Paths inside the scratch chain start with one "/children/0" per ancestor.
         std::string chainPrefix;
-        for (size_t i = 1; i < pool.Chain.size(); ++i) chainPrefix += "/children/0";
+        for (size_t i = 1; i < pool.Chain.size(); ++i)
+            chainPrefix += "/children/0";
         const std::string filePrefix = pool.Pointer.empty() ? "" : PointerText(pool.Pointer);
         error.clear();
         for (auto e : errors) {
@@ -161,7 +166,9 @@ OrderedJson Number(float value) {
     if (std::fabs(rounded - std::round(rounded)) < 1e-9) return int64_t(std::llround(rounded));
     return rounded;
 }
-OrderedJson Vec(glm::vec3 v) { return OrderedJson::array({Number(v.x), Number(v.y), Number(v.z)}); }
+OrderedJson Vec(glm::vec3 v) {
+    return OrderedJson::array({Number(v.x), Number(v.y), Number(v.z)});
+}
 
 glm::vec3 TemplateVec(const ls::Template& t, const char* key, glm::vec3 fallback) {
     const auto& root = t.Root;
@@ -181,7 +188,8 @@ OrderedJson CopyNode(const ls::GameObject& copy, const ls::TemplateRef& prefab) 
     const ls::Transform& t = copy.GetTransform();
     OrderedJson transform;
     transform["position"] = Vec(t.GetLocalPosition());
-    const glm::quat authored = ls::EulerToQuat(TemplateVec(*prefab.Target, "rotation", glm::vec3(0)));
+    const glm::quat authored =
+        ls::EulerToQuat(TemplateVec(*prefab.Target, "rotation", glm::vec3(0)));
     if (std::fabs(glm::dot(authored, t.GetLocalRotation())) < 1 - 1e-6f)
         transform["rotation"] = Vec(t.GetLocalEulerAngles());
     const glm::vec3 scale = TemplateVec(*prefab.Target, "scale", glm::vec3(1));
@@ -190,11 +198,12 @@ OrderedJson CopyNode(const ls::GameObject& copy, const ls::TemplateRef& prefab) 
     return node;
 }
 
-OrderedJson HolderNode(const Holders& holder, const ls::TemplateRef& prefab, const std::string& refPath) {
+OrderedJson HolderNode(const Holders& holder, const ls::TemplateRef& prefab,
+                       const std::string& refPath) {
     OrderedJson node;
     node["name"] = std::string(holder.GetGameObject().GetName());
-    node["components"] = OrderedJson::array(
-        {OrderedJson{{"type", "Holders"}, {"Key", ToString(holder.Key)}, {"Holder", {{"ref", refPath}}}}});
+    node["components"] = OrderedJson::array({OrderedJson{
+        {"type", "Holders"}, {"Key", ToString(holder.Key)}, {"Holder", {{"ref", refPath}}}}});
     OrderedJson children = OrderedJson::array();
     for (const ls::Transform* child : holder.GetTransform().Children())
         children.push_back(CopyNode(child->GetGameObject(), prefab));
@@ -224,7 +233,8 @@ std::string ComponentPointer(const PoolNode& pool) {
     const auto& comps = node["components"];
     for (size_t i = 0; i < comps.size(); ++i)
         if (comps[i].is_object() && comps[i].value("type", "") == "PoolManager")
-            return (pool.Pointer.empty() ? "" : PointerText(pool.Pointer)) + "/components/" + std::to_string(i);
+            return (pool.Pointer.empty() ? "" : PointerText(pool.Pointer)) + "/components/" +
+                   std::to_string(i);
     return PointerText(pool.Pointer);
 }
 
@@ -245,16 +255,20 @@ bool RewriteScene(ls::ContentLibrary& library, std::string_view file, const std:
     ScratchWorld scratch(library);
     PoolManager* manager = BuildPool(scratch.World(), file, pool, error);
     if (!manager) return false;
-    if (action == Action::PreBake && !CheckKeysUnique(*manager, file, ComponentPointer(pool), error))
+    if (action == Action::PreBake &&
+        !CheckKeysUnique(*manager, file, ComponentPointer(pool), error))
         return false;
 
     // The object's own children as built, to tell which survive (holders not listed in
     // HoldersInfo are the designer's and stay).
     std::vector<ls::Ref<ls::GameObject>> before;
-    for (ls::Transform* child : manager->GetTransform().Children()) before.emplace_back(&child->GetGameObject());
+    for (ls::Transform* child : manager->GetTransform().Children())
+        before.emplace_back(&child->GetGameObject());
 
-    if (action == Action::PreBake) manager->PreBake();
-    else manager->Clear();
+    if (action == Action::PreBake)
+        manager->PreBake();
+    else
+        manager->Clear();
 
     const std::string poolPath = PoolRefPath(pool);
     OrderedJson node = *pool.Chain.back();
@@ -279,8 +293,10 @@ bool RewriteScene(ls::ContentLibrary& library, std::string_view file, const std:
         kinds += std::string(kinds.empty() ? "" : ", ") + ToString(data.HolderScript->Key) + " " +
                  std::to_string(count);
     }
-    if (children.empty()) node.erase("children");
-    else node["children"] = std::move(children);
+    if (children.empty())
+        node.erase("children");
+    else
+        node["children"] = std::move(children);
     for (auto& c : node["components"])
         if (c.is_object() && c.value("type", "") == "PoolManager") c["HoldersInfo"] = holdersInfo;
 
@@ -292,14 +308,16 @@ bool RewriteScene(ls::ContentLibrary& library, std::string_view file, const std:
     const size_t lineStart = text.rfind('\n', span.Begin == 0 ? 0 : span.Begin - 1);
     const size_t lineBegin = lineStart == std::string::npos ? 0 : lineStart + 1;
     size_t indent = 0;
-    while (lineBegin + indent < span.Begin && text[lineBegin + indent] == ' ') ++indent;
-    newText = text.substr(0, span.Begin) + JsonText::FormatJson(node, indent, span.Begin - lineBegin) +
-              text.substr(span.End);
+    while (lineBegin + indent < span.Begin && text[lineBegin + indent] == ' ')
+        ++indent;
+    newText = text.substr(0, span.Begin) +
+              JsonText::FormatJson(node, indent, span.Begin - lineBegin) + text.substr(span.End);
 
-    if (manager->HoldersInfo.empty()) summary = "no holders";
+    if (manager->HoldersInfo.empty())
+        summary = "no holders";
     else
-        summary = std::to_string(manager->HoldersInfo.size()) + " holder(s), " + std::to_string(copies) +
-                  " copies (" + kinds + ")";
+        summary = std::to_string(manager->HoldersInfo.size()) + " holder(s), " +
+                  std::to_string(copies) + " copies (" + kinds + ")";
     return true;
 }
 
@@ -324,7 +342,8 @@ bool TestKind(ls::ContentLibrary& library, std::string_view file, const std::str
 
     std::vector<ls::Ref<Holders>> holders;
     for (const HolderData& data : manager->HoldersInfo)
-        if (data.HolderScript && data.HolderScript->Key == kind) holders.emplace_back(data.HolderScript);
+        if (data.HolderScript && data.HolderScript->Key == kind)
+            holders.emplace_back(data.HolderScript);
     if (holders.empty()) {
         error = std::string(file) + ": the pool has no holder of " + ToString(kind) +
                 " (run `lastseat pool prebake` after adding an Item for it)";
@@ -340,7 +359,8 @@ bool TestKind(ls::ContentLibrary& library, std::string_view file, const std::str
         return line;
     };
     std::vector<size_t> idleBefore;
-    for (const auto& h : holders) idleBefore.push_back(h->AvailableItems.size());
+    for (const auto& h : holders)
+        idleBefore.push_back(h->AvailableItems.size());
 
     report = "pool test " + std::string(ToString(kind)) + ", DequeueDelay " +
              OrderedJson(Number(manager->DequeueDelay)).dump() + " s\n";
@@ -348,7 +368,8 @@ bool TestKind(ls::ContentLibrary& library, std::string_view file, const std::str
     holders.front()->Pooltest();
     report += counts("taken");
     const int frames = int(std::ceil(manager->DequeueDelay / dt)) + 2;
-    for (int i = 0; i < frames; ++i) world.Step(dt);
+    for (int i = 0; i < frames; ++i)
+        world.Step(dt);
     report += counts("after the delay");
 
     bool restored = true;

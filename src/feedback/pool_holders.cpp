@@ -15,4 +15,6 @@ void Holders::Start() {
     }
 }
 
-void Holders::Pooltest() { PoolManager::Instance()->PoolTest(Key); }
+void Holders::Pooltest() {
+    PoolManager::Instance()->PoolTest(Key);
+}

@@ -17,11 +17,13 @@
 
 struct Item {
     ePoolType Key = ePoolType::None;
-    int InitialCount = 0;  // the kind's whole capacity
+    int InitialCount = 0;   // the kind's whole capacity
     ls::TemplateRef Prefab; // what is copied
 
     static void Reflect(ls::FieldTable<Item>& t) {
-        t.Field("Key", &Item::Key).Field("InitialCount", &Item::InitialCount).Field("Prefab", &Item::Prefab);
+        t.Field("Key", &Item::Key)
+            .Field("InitialCount", &Item::InitialCount)
+            .Field("Prefab", &Item::Prefab);
     }
 };
 

@@ -22,7 +22,8 @@ bool TakeFromQueue(Holders& holder, const ls::Ref<ls::GameObject>& copy) {
 ls::Ref<ls::GameObject> PoolManager::GetPrefab(Holders& i_HolderScript) {
     auto& stack = i_HolderScript.AvailableItems;
     // A copy destroyed by someone else is gone from the pool, not handed out.
-    while (!stack.empty() && !stack.back()) stack.pop_back();
+    while (!stack.empty() && !stack.back())
+        stack.pop_back();
     if (stack.empty()) {
         ls::Log::Error("[PoolManager]=>  No More Prefabs Available Decrese delay Time or Increase "
                        "Initially instantiated prefabs ");

@@ -9,7 +9,9 @@ void PoolManagerBase::PreBake() {
     CreateTypeHolders();
 }
 
-void PoolManagerBase::Clear() { RemoveAllHolders(); }
+void PoolManagerBase::Clear() {
+    RemoveAllHolders();
+}
 
 void PoolManagerBase::RemoveAllHolders() {
     // Only the holders this pool made: anything else under the manager is the designer's.
@@ -20,7 +22,8 @@ void PoolManagerBase::RemoveAllHolders() {
 
 void PoolManagerBase::CreateTypeHolders() {
     for (const Item& item : Items) {
-        ls::GameObject& object = GetWorld().CreateGameObject(std::string(ToString(item.Key)) + " Holder");
+        ls::GameObject& object =
+            GetWorld().CreateGameObject(std::string(ToString(item.Key)) + " Holder");
         Holders& holder = object.AddComponent<Holders>();
         holder.Holder = &object;
         holder.Key = item.Key;

@@ -22,7 +22,8 @@ public:
     void Clear();
 
     static void Reflect(ls::FieldTable<PoolManagerBase>& t) {
-        t.Field("Items", &PoolManagerBase::Items).Field("HoldersInfo", &PoolManagerBase::HoldersInfo);
+        t.Field("Items", &PoolManagerBase::Items)
+            .Field("HoldersInfo", &PoolManagerBase::HoldersInfo);
     }
 
 private:

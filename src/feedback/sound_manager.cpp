@@ -20,22 +20,24 @@ void SoundManagerBase::PlayMusic() {
     const bool on = !IsMusicMuted();
     m_MusicApplied = true;
     m_MusicOn = on;
-    ls::AudioSource& source = *m_MusicSourse;
+    ls::AudioSource* source = Authored(m_MusicSourse, "m_MusicSourse");
+    if (!source) return;
     if (on) {
         // Switching music on again must not restart a track that already plays.
-        if (source.Clip == m_MusicClip && source.IsPlaying()) return;
-        source.Clip = m_MusicClip;
-        source.Play();
+        if (source->Clip == m_MusicClip && source->IsPlaying()) return;
+        source->Clip = m_MusicClip;
+        source->Play();
         ls::Log::Debug("SoundManager: music on");
     } else {
         // Off means silent, whatever clip the source carries by itself.
-        if (source.IsPlaying()) source.Stop();
+        if (source->IsPlaying()) source->Stop();
         ls::Log::Debug("SoundManager: music off");
     }
 }
 
 void SoundManagerBase::GetSources() {
-    m_MusicSourse = ExtensionMethods::FindDeepChild<ls::AudioSource>(&GetTransform(), "musicsource");
+    m_MusicSourse =
+        ExtensionMethods::FindDeepChild<ls::AudioSource>(&GetTransform(), "musicsource");
     m_SfxSourse = ExtensionMethods::FindDeepChild<ls::AudioSource>(&GetTransform(), "sfxsource");
 }
 
@@ -44,9 +46,23 @@ void SoundManagerBase::Update() {
 }
 
 void SoundManagerBase::PlaySfx(const ls::Ref<ls::AudioClip>& i_clip, float i_Volume) {
-    ls::AudioSource& source = *m_SfxSourse;
-    source.Volume = i_Volume;
-    if (!IsSFXMuted()) source.PlayOneShot(i_clip);
+    ls::AudioSource* source = Authored(m_SfxSourse, "m_SfxSourse");
+    if (!source) return;
+    source->Volume = i_Volume;
+    if (!IsSFXMuted()) source->PlayOneShot(i_clip);
+}
+
+ls::AudioSource* SoundManagerBase::Authored(const ls::Ref<ls::AudioSource>& source,
+                                            const char* field) {
+    if (source) return source.Get();
+    // Sounds are feedback: a manager without its sources stays silent instead of aborting the
+    // caller's work (the bus deciding the level right after its pop), and says so once.
+    if (!m_WarnedMissing) {
+        m_WarnedMissing = true;
+        ls::Log::Error(ls::Str("SoundManager on '", GetGameObject().GetName(), "': ", field,
+                               " is not set; the game plays without sound"));
+    }
+    return nullptr;
 }
 
 // ---- SoundManager -------------------------------------------------------------------------------
@@ -64,11 +80,20 @@ void SoundManager::Start() {
     PlayMusic();
 }
 
-void SoundManager::PlayTrafficLightSfx(float i_Volume) {
-    if (m_SfxSourse->IsPlaying()) return;
-    PlaySfx(SoundsAsset->TrafficLightSfx, i_Volume);
+ls::Ref<ls::AudioClip> SoundManager::Clip(ls::Ref<ls::AudioClip> SOundsAsset::*clip) const {
+    // No asset: the same as a clip the asset leaves empty, which plays nothing.
+    return SoundsAsset ? (*SoundsAsset).*clip : ls::Ref<ls::AudioClip>();
 }
 
-void SoundManager::PlayHorn(float i_Volume) { PlaySfx(SoundsAsset->HornSound, i_Volume); }
+void SoundManager::PlayTrafficLightSfx(float i_Volume) {
+    if (m_SfxSourse && m_SfxSourse->IsPlaying()) return;
+    PlaySfx(Clip(&SOundsAsset::TrafficLightSfx), i_Volume);
+}
 
-void SoundManager::BusPop() { PlaySfx(SoundsAsset->Popsound, 1.0f); }
+void SoundManager::PlayHorn(float i_Volume) {
+    PlaySfx(Clip(&SOundsAsset::HornSound), i_Volume);
+}
+
+void SoundManager::BusPop() {
+    PlaySfx(Clip(&SOundsAsset::Popsound), 1.0f);
+}

@@ -21,4 +21,8 @@ public:
     static void Reflect(ls::FieldTable<SoundManager>& t) {
         t.Field("SoundsAsset", &SoundManager::SoundsAsset);
     }
+
+private:
+    // One clip of the asset; empty (so silent) when the asset itself is missing.
+    ls::Ref<ls::AudioClip> Clip(ls::Ref<ls::AudioClip> SOundsAsset::*clip) const;
 };

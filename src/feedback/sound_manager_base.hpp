@@ -41,7 +41,11 @@ protected:
     ls::Ref<ls::AudioSource> m_MusicSourse;
     ls::Ref<ls::AudioClip> m_MusicClip;
 
+    // The source, or null (and one error per manager) when it was not authored.
+    ls::AudioSource* Authored(const ls::Ref<ls::AudioSource>& source, const char* field);
+
 private:
+    bool m_WarnedMissing = false;
     bool m_MusicApplied = false; // PlayMusic has run at least once
     bool m_MusicOn = false;      // the Music flag as PlayMusic last applied it
 };

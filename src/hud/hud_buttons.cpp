@@ -7,6 +7,13 @@
 
 using BrindleSDK::GameManager;
 
+namespace {
+// A button the set-up did not find has been reported there; the others still get wired.
+template <class C> void Wire(const ls::Ref<ls::Button>& button, C* target, void (C::*fn)()) {
+    if (button) button->AddListener(target, fn);
+}
+} // namespace
+
 void Buttons::Reflect(ls::FieldTable<Buttons>& t) {
     t.Field("StartButton", &Buttons::StartButton)
         .Field("SettingsButton", &Buttons::SettingsButton)
@@ -41,16 +48,16 @@ void HUDButtons::OnEnable() {
     }
     // The three level-flow buttons look their manager up at the click; the rest are bound to
     // the instances as they are now.
-    Buttons.StartButton->AddListener(this, &HUDButtons::StartLevel);
-    Buttons.SettingsButton->AddListener(this, &HUDButtons::ShowSettings);
-    Buttons.SettingsCloseButton->AddListener(this, &HUDButtons::CloseSettings);
+    Wire(Buttons.StartButton, this, &HUDButtons::StartLevel);
+    Wire(Buttons.SettingsButton, this, &HUDButtons::ShowSettings);
+    Wire(Buttons.SettingsCloseButton, this, &HUDButtons::CloseSettings);
     SettingsManager* settings = SettingsManager::Instance();
-    Buttons.SfxButton->AddListener(settings, &SettingsManager::ToggleSfx);
-    Buttons.MusicButton->AddListener(settings, &SettingsManager::ToggleMusic);
-    Buttons.VibrationButton->AddListener(settings, &SettingsManager::ToggleVibrations);
+    Wire(Buttons.SfxButton, settings, &SettingsManager::ToggleSfx);
+    Wire(Buttons.MusicButton, settings, &SettingsManager::ToggleMusic);
+    Wire(Buttons.VibrationButton, settings, &SettingsManager::ToggleVibrations);
     GameManager* game = GameManager::Instance();
-    Buttons.NextLevelButton->AddListener(game, &GameManager::NextLevel);
-    Buttons.RestartButton->AddListener(game, &GameManager::RestartLevel);
+    Wire(Buttons.NextLevelButton, game, &GameManager::NextLevel);
+    Wire(Buttons.RestartButton, game, &GameManager::RestartLevel);
 }
 
 void HUDButtons::StartLevel() { GameManager::Instance()->StartLevel(); }

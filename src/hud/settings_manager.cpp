@@ -13,6 +13,7 @@ namespace {
 SettingsVars& Flags() { return StorageManager::Instance()->SettingsPanelVariables; }
 
 ls::Ref<ls::RectTransform> KnobOf(const ls::Ref<ls::Button>& button) {
+    if (!button) return {}; // HUDButtons has reported the missing button
     ls::Transform* knob = button->GetTransform().GetChild(0);
     if (!knob) {
         ls::Log::Error(ls::Str("SettingsManager: switch '", button->GetGameObject().GetName(),
@@ -57,6 +58,8 @@ void SettingsManager::Start() {
 }
 
 void SettingsManager::Slide(const ls::Ref<ls::RectTransform>& knob, Knob& state, bool on) {
+    // A missing knob was reported at set-up; the switch still flips its flag.
+    if (!knob) return;
     const auto& hud = GameConfig::Instance()->HUD;
     state.Slide.Kill();
     // The end comes from the switch's state, not from where a running slide has got to, so a

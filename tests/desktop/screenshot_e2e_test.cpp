@@ -71,15 +71,32 @@ template <class Fn> void VisitContent(const fs::path& dir, Fn&& fn) {
     }
 }
 
-// The colour of the Image on the UI object named `name`.
+// The colour that covers most of the UI object named `name`: of the Images on it and its
+// children, the largest, and of equal ones the last drawn (a button's face over its shade).
 std::optional<Rgb> ImageColorOf(const fs::path& content, const std::string& name) {
     std::optional<Rgb> found;
+    float foundArea = -1;
+    auto consider = [&](const json& object) {
+        if (!object.is_object() || !object.contains("components")) return;
+        float area = 0;
+        std::optional<Rgb> color;
+        for (const auto& c : object["components"]) {
+            if (c.value("type", "") == "RectTransform" && c.contains("Size") && c["Size"].size() == 2)
+                area = c["Size"][0].get<float>() * c["Size"][1].get<float>();
+            if (c.value("type", "") == "Image" && c.contains("Color")) color = ParseColor(c["Color"]);
+        }
+        if (color && area >= foundArea) {
+            found = color;
+            foundArea = area;
+        }
+    };
+    bool seen = false;
     VisitContent(content / "templates", [&](const json& node) {
-        if (found || !node.is_object() || node.value("name", "") != name) return;
-        if (!node.contains("components")) return;
-        for (const auto& c : node["components"])
-            if (c.value("type", "") == "Image" && c.contains("Color"))
-                found = ParseColor(c["Color"]);
+        if (seen || !node.is_object() || node.value("name", "") != name) return;
+        seen = true;
+        consider(node);
+        if (node.contains("children"))
+            for (const auto& child : node["children"]) consider(child);
     });
     return found;
 }

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/audio/audio.hpp"
-#include "platform/prefs/prefs.hpp"
 #include "core/register_game_types.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/content/content.hpp"
+#include "platform/prefs/prefs.hpp"
 #include "platform/register/install.hpp"
 #include "platform/register/register_types.hpp"
 
@@ -40,9 +40,12 @@ inline ls::ContentLibrary& FeedbackContent() {
         if (!lib->Load(LASTSEAT_CONTENT_DIR))
             for (const auto& e : lib->Errors()) {
                 bool mine = false;
-                for (const auto& file : ours) mine = mine || e.File.rfind(file, 0) == 0;
-                if (mine) ADD_FAILURE() << e.ToString();
-                else std::fprintf(stderr, "content (not checked here): %s\n", e.ToString().c_str());
+                for (const auto& file : ours)
+                    mine = mine || e.File.rfind(file, 0) == 0;
+                if (mine)
+                    ADD_FAILURE() << e.ToString();
+                else
+                    std::fprintf(stderr, "content (not checked here): %s\n", e.ToString().c_str());
             }
         return lib;
     }();
@@ -77,7 +80,8 @@ public:
     }
     ls::PreferenceStore& Prefs() { return world->GetSystem<ls::PrefsSystem>()->Store(); }
     void Frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i) world->Step(dt);
+        for (int i = 0; i < n; ++i)
+            world->Step(dt);
     }
     void Seconds(float s, float dt = 1.0f / 60.0f) { Frames(int(s / dt + 0.5f), dt); }
     // The clips that started on a source, in order ("Play music", "OneShot pop", "Stop music").

@@ -10,8 +10,8 @@ namespace {
 using feedbacktest::FeedbackContent;
 using feedbacktest::FeedbackWorld;
 
-constexpr const char* Exhausted =
-    "[PoolManager]=>  No More Prefabs Available Decrese delay Time or Increase Initially instantiated prefabs ";
+constexpr const char* Exhausted = "[PoolManager]=>  No More Prefabs Available Decrese delay Time "
+                                  "or Increase Initially instantiated prefabs ";
 
 Item MakeItem(ePoolType key, int count, const char* prefab = "change_puff") {
     return {key, count, ls::TemplateRef{FeedbackContent().FindTemplate(prefab)}};
@@ -32,7 +32,8 @@ protected:
     Holders& HolderAt(size_t i) { return *pool->HoldersInfo.at(i).HolderScript; }
     std::vector<std::string> ChildNames(const ls::GameObject& go) {
         std::vector<std::string> names;
-        for (const ls::Transform* c : go.GetTransform().Children()) names.emplace_back(c->GetGameObject().GetName());
+        for (const ls::Transform* c : go.GetTransform().Children())
+            names.emplace_back(c->GetGameObject().GetName());
         return names;
     }
 
@@ -41,7 +42,8 @@ protected:
 };
 
 TEST_F(Pool, PreBakeMakesOneNamedHolderPerItemWithIdleCopies) {
-    PoolManager& manager = Make({MakeItem(ePoolType::ChangePuff, 3), MakeItem(ePoolType::LeftFoot, 0)});
+    PoolManager& manager =
+        Make({MakeItem(ePoolType::ChangePuff, 3), MakeItem(ePoolType::LeftFoot, 0)});
     ASSERT_EQ(manager.HoldersInfo.size(), 2u);
     Holders& puffs = HolderAt(0);
     EXPECT_EQ(puffs.GetGameObject().GetName(), "ChangePuff Holder");
@@ -73,8 +75,8 @@ TEST_F(Pool, HandsOutTheNewestCopyAndTakesItBackAfterTheDelayEvenWhilePaused) {
     PoolManager& manager = Make({MakeItem(ePoolType::ChangePuff, 2)});
     Holders& holder = HolderAt(0);
     int pre = 0, post = 0;
-    ls::Ref<ls::GameObject> copy =
-        manager.PoolItem(ePoolType::ChangePuff, {1, 2, 3}, [&] { ++pre; }, [&] { ++post; });
+    ls::Ref<ls::GameObject> copy = manager.PoolItem(
+        ePoolType::ChangePuff, {1, 2, 3}, [&] { ++pre; }, [&] { ++post; });
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GetName(), "P_2");
     EXPECT_TRUE(copy->ActiveSelf());
@@ -95,12 +97,13 @@ TEST_F(Pool, HandsOutTheNewestCopyAndTakesItBackAfterTheDelayEvenWhilePaused) {
     EXPECT_EQ(post, 1);
     EXPECT_TRUE(holder.PooledItems.empty());
     ASSERT_EQ(holder.AvailableItems.size(), 2u);
-    EXPECT_EQ(holder.AvailableItems.back(), copy); // next out again
+    EXPECT_EQ(holder.AvailableItems.back(), copy);          // next out again
     EXPECT_EQ(holder.GetTransform().Children().size(), 2u); // nothing made or lost
 }
 
 TEST_F(Pool, AnExhaustedKindLogsAndGivesNoneUntilACopyComesBack) {
-    PoolManager& manager = Make({MakeItem(ePoolType::ChangePuff, 2), MakeItem(ePoolType::LeftFoot, 0)});
+    PoolManager& manager =
+        Make({MakeItem(ePoolType::ChangePuff, 2), MakeItem(ePoolType::LeftFoot, 0)});
     ls::LogCapture log;
     EXPECT_TRUE(manager.PoolItem(ePoolType::ChangePuff, {}));
     game.Seconds(0.2f);
@@ -120,7 +123,8 @@ TEST_F(Pool, AnExhaustedKindLogsAndGivesNoneUntilACopyComesBack) {
 }
 
 TEST_F(Pool, EveryHolderOfTheKindHandsOutACopyAndAKindWithoutAHolderGivesNone) {
-    PoolManager& manager = Make({MakeItem(ePoolType::ChangePuff, 1), MakeItem(ePoolType::ChangePuff, 1)});
+    PoolManager& manager =
+        Make({MakeItem(ePoolType::ChangePuff, 1), MakeItem(ePoolType::ChangePuff, 1)});
     ls::LogCapture log;
     ls::Ref<ls::GameObject> copy = manager.PoolItem(ePoolType::ChangePuff, {0, 1, 0});
     ASSERT_TRUE(copy);

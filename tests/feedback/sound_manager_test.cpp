@@ -122,7 +122,8 @@ TEST_F(SoundManagerTest, EffectsSetTheVolumeAndPlayOnTopUnlessMuted) {
     sound.BusPop(); // the second pop does not cut the first one off
     EXPECT_FLOAT_EQ(sfx.Volume, 1.0f);
     EXPECT_EQ(game.SoundsOn("sfxsource"), (Sounds{"OneShot pop", "OneShot pop"}));
-    auto& device = static_cast<ls::NullAudioDevice&>(game.world->GetSystem<ls::AudioSystem>()->Device());
+    auto& device =
+        static_cast<ls::NullAudioDevice&>(game.world->GetSystem<ls::AudioSystem>()->Device());
     EXPECT_EQ(device.SoundingCount(), 3); // the music and both pops
 
     // A light's tick while the effects source sounds does nothing, not even to the volume.
@@ -134,6 +135,20 @@ TEST_F(SoundManagerTest, EffectsSetTheVolumeAndPlayOnTopUnlessMuted) {
     sound.PlayTrafficLightSfx(0.15f);
     EXPECT_FLOAT_EQ(sfx.Volume, 0.15f);
     EXPECT_EQ(game.SoundsOn("sfxsource").back(), "OneShot traffic_light");
+}
+
+// A manager made as a fallback has no sources: its callers (the bus deciding the level right
+// after its pop) must go on.
+TEST(SoundManager, WithoutItsSourcesItStaysSilentAndNeverAbortsItsCaller) {
+    FeedbackWorld game;
+    ls::LogCapture log;
+    SoundManager& sound = *SoundManager::Instance();
+    EXPECT_NO_THROW(sound.BusPop());
+    EXPECT_NO_THROW(sound.PlayHorn(0.45f));
+    EXPECT_NO_THROW(sound.PlayTrafficLightSfx(0.15f));
+    EXPECT_NO_THROW(sound.PlayMusic());
+    EXPECT_EQ(log.Count(ls::LogLevel::Error, "is not set"), 1);
+    EXPECT_TRUE(game.sounds.empty());
 }
 
 TEST(HapticsManager, EveryPopHonoursTheVibrationSwitch) {

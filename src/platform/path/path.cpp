@@ -46,10 +46,6 @@ void Path::Awake() { m_stale = true; } // content wrote Points behind our back
 
 // ---- the cache --------------------------------------------------------------------------------
 
-void Path::Validate() const {
-    if (m_stale || GetTransform().Version() != m_builtTransformVersion) Rebuild();
-}
-
 uint32_t Path::CurveVersion() const {
     Validate();
     return m_curveVersion;

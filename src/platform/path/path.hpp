@@ -24,6 +24,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/scene/component.hpp"
+#include "platform/scene/game_object.hpp"
+#include "platform/scene/transform.hpp"
 #include "platform/scene/reflect.hpp"
 
 namespace ls {
@@ -84,7 +86,9 @@ private:
         double InvLength, N0, N1;
     };
 
-    void Validate() const;
+    void Validate() const {
+        if (m_stale || GetGameObject().GetTransform().Version() != m_builtTransformVersion) Rebuild();
+    }
     void Rebuild() const;
     PathSample EvaluateBuilt(double percent) const; // Evaluate on a valid cache
     double ArcAt(double percent) const;

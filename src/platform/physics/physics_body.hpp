@@ -60,6 +60,9 @@ struct PhysicsBody {
     bool Trigger = false;
 };
 
+// Whether two placed colliders' shapes overlap (touching counts).
+bool ShapesOverlap(const PhysicsBody& a, const PhysicsBody& b);
+
 inline PhysicsBody* BodyOf(const btCollisionObject* object) {
     return static_cast<PhysicsBody*>(object->getUserPointer());
 }

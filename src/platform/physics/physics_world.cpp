@@ -2,8 +2,8 @@
 //
 // A step: apply queued body moves; re-place the colliders whose transform changed (the version
 // tells) and only those; let the broad phase refresh its pairs; test the pairs that involve a
-// moved collider for real shape overlap (the rest keep last step's answer); compare the
-// overlapping set with the previous step's; deliver exits, then enters.
+// moved collider for real shape overlap (shape_overlap.cpp; the rest keep last step's answer);
+// compare the overlapping set with the previous step's; deliver exits, then enters.
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +74,7 @@ ShapeKey KeyOf(const Collider& c) {
 std::unique_ptr<btCollisionShape> MakeShape(ColliderShape kind, const ShapeKey& key,
                                             glm::vec3 scale, detail::WorldShape& out) {
     glm::vec3 s(Finite(scale.x), Finite(scale.y), Finite(scale.z));
+    out = detail::WorldShape{};
     out.Kind = kind;
     switch (kind) {
     case ColliderShape::Box: {
@@ -151,6 +152,10 @@ struct PhysicsWorld::Impl {
     Impl() : Config(CollisionInfo()), Dispatcher(&Config), Collision(&Dispatcher, &Broadphase, &Config) {
         Broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&Filter);
         Collision.setForceUpdateAllAabbs(false);
+        // A moved collider's tree box is stretched by half its size in the way it moves, so
+        // runners and cars leave it every few steps instead of every step; the extra pairs it
+        // lets through are settled by the exact test. Measured best of the tree's settings.
+        Broadphase.m_prediction = 1;
     }
 
     btDefaultCollisionConfiguration Config;
@@ -168,7 +173,6 @@ struct PhysicsWorld::Impl {
     std::vector<PairRecord> Current;
     std::vector<PairRecord> Enters;
     std::vector<PairRecord> Exits;
-    btManifoldArray Manifolds;
     std::vector<ObjectHandle> Listeners;
     std::vector<Ref<Rigidbody>> Moves;
 
@@ -233,27 +237,6 @@ struct PhysicsWorld::Impl {
         Moves.clear();
     }
 
-    // Real shape overlap of a pair, from a fresh narrow-phase run (old contact points cleared,
-    // so a point left over from an earlier step cannot keep a pair alive).
-    bool Touching(btBroadphasePair& pair, const btCollisionObject& a, const btCollisionObject& b) {
-        btCollisionObjectWrapper wa(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
-        btCollisionObjectWrapper wb(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
-        if (!pair.m_algorithm)
-            pair.m_algorithm = Dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-        if (!pair.m_algorithm) return false;
-        Manifolds.resize(0);
-        pair.m_algorithm->getAllContactManifolds(Manifolds);
-        for (int i = 0; i < Manifolds.size(); ++i) Manifolds[i]->clearManifold();
-        btManifoldResult result(&wa, &wb);
-        pair.m_algorithm->processCollision(&wa, &wb, Collision.getDispatchInfo(), &result);
-        Manifolds.resize(0);
-        pair.m_algorithm->getAllContactManifolds(Manifolds);
-        for (int i = 0; i < Manifolds.size(); ++i)
-            for (int k = 0; k < Manifolds[i]->getNumContacts(); ++k)
-                if (Manifolds[i]->getContactPoint(k).getDistance() <= 0) return true;
-        return false;
-    }
-
     void FindOverlaps() {
         Current.clear();
         btBroadphasePairArray& pairs = Broadphase.getOverlappingPairCache()->getOverlappingPairArray();
@@ -264,7 +247,7 @@ struct PhysicsWorld::Impl {
             PhysicsBody* a = BodyOf(oa);
             PhysicsBody* b = BodyOf(ob);
             if (pair.m_internalTmpValue == PairUnknown || a->MovedPass == Pass || b->MovedPass == Pass)
-                pair.m_internalTmpValue = Touching(pair, *oa, *ob) ? PairTouching : PairApart;
+                pair.m_internalTmpValue = detail::ShapesOverlap(*a, *b) ? PairTouching : PairApart;
             if (pair.m_internalTmpValue != PairTouching) continue;
             if (a->Serial > b->Serial) std::swap(a, b);
             Current.push_back({a, b, a->Registration, b->Registration, a->Serial, b->Serial});

@@ -5,11 +5,6 @@
 namespace ls {
 namespace detail {
 
-std::vector<ObjectSlot>& ObjectSlots() {
-    static std::vector<ObjectSlot> slots(1); // slot 0 stays unused so {0, 0} is always empty
-    return slots;
-}
-
 namespace {
 std::vector<uint32_t>& FreeSlots() {
     static std::vector<uint32_t> free;

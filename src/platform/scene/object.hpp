@@ -28,7 +28,11 @@ struct ObjectSlot {
     class Object* object = nullptr;
     uint32_t generation = 1;
 };
-std::vector<ObjectSlot>& ObjectSlots();
+// Inline: every Ref check reads it, and a call per check shows in the per-frame loops.
+inline std::vector<ObjectSlot>& ObjectSlots() {
+    static std::vector<ObjectSlot> slots(1); // slot 0 stays unused so {0, 0} is always empty
+    return slots;
+}
 inline bool IsLive(ObjectHandle h) {
     auto& slots = ObjectSlots();
     return h.generation != 0 && h.index < slots.size() && slots[h.index].generation == h.generation;

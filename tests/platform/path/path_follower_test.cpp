@@ -68,6 +68,19 @@ TEST_F(Follower, TravelsItsSpeedAlongTheArcAndNegativeSpeedCountsAsZero) {
     EXPECT_EQ(follower.GetPercent(), 1.0);
 }
 
+TEST_F(Follower, GoesByDistanceOnUnevenPointsAndKeepsGoingWhenThePathMoves) {
+    path.SetPoints({{0, 0, 0}, {0, 0, 1}, {0, 0, 10}});
+    follower.SetPercent(0);
+    Seconds(2);
+    EXPECT_NEAR(Where().z, 4.0f, 1e-3f);
+    EXPECT_GT(follower.GetPercent(), 0.6); // a third of the way is well past half the percent
+    // The path's object moves: the follower stays on the moved curve and goes on from there.
+    path.GetTransform().SetPosition({0, 0, 2});
+    Seconds(1);
+    EXPECT_NEAR(follower.GetDistance(), 6.0, 1e-3);
+    EXPECT_NEAR(Where().z, 8.0f, 1e-3f);
+}
+
 TEST_F(Follower, StandsOffsetSidewaysAndUpFacingAlongThePath) {
     // A path heading along +X: its right is -Z; up stays world up.
     path.SetPoints({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});

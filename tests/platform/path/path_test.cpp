@@ -176,17 +176,4 @@ TEST_F(PathTest, DegenerateCurvesStayFiniteAndFollowTheirObject) {
     EXPECT_NEAR(path.EvaluatePosition(1).y, 3.0f, 1e-5f);
 }
 
-TEST_F(PathTest, ZZInverseError) {
-    for (const StreetPath& street : StreetPaths()) {
-        ls::Path& path = MakePath(street.Points);
-        double worst = 0;
-        int hint = 0;
-        for (int k = 0; k <= 20000; ++k) {
-            double s = path.Length() * k / 20000;
-            double p = path.PercentAt(s, hint);
-            worst = std::max(worst, std::abs(path.CalculateLength(0, p) - s));
-        }
-        printf("%s worst %g\n", street.Name.c_str(), worst);
-    }
-}
 } // namespace

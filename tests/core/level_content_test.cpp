@@ -1,0 +1,98 @@
+// The shipped levels (content/levels) as the game plays them: every configured level loads with
+// its runner, path and bus, and holding the screen the whole way wins level 1 in 10 to 20 s.
+#include <gtest/gtest.h>
+
+#include "core/game_config.hpp"
+#include "core/level.hpp"
+#include "runner/input_controller.hpp"
+#include "runner/player_runner.hpp"
+#include "support/gameplay_fixture.hpp"
+#include "traffic/bus_controller.hpp"
+
+namespace {
+
+using lstest::EventLog;
+using lstest::GameplayFixture;
+
+const std::vector<std::string> kOwnFiles = {"levels/", "config/", "animators/", "templates/runner",
+                                            "templates/bus", "templates/managers"};
+
+struct ShippedLevel {
+    std::string name;
+    double pathLength = 0;
+    int seats = 0;
+    float secondsToBoard = 0;
+    std::string runState;
+    std::string defeatState;
+};
+
+ShippedLevel Play(int levelNumber) {
+    GameplayFixture game(LASTSEAT_CONTENT_DIR, kOwnFiles);
+    game.Prefs().SetInt("CurrentLevel", levelNumber);
+    game.Frames(1);
+    ShippedLevel out;
+    if (!game.levels->CurrentLevel) {
+        ADD_FAILURE() << "level " << levelNumber << " did not load";
+        return out;
+    }
+    Level& level = *game.levels->CurrentLevel;
+    out.name = std::string(level.GetGameObject().GetName());
+    PlayerV2* runner = PlayerV2::Instance.Get();
+    BusController* bus = BusController::Instance.Get();
+    if (!runner || !bus || !level.Spline) {
+        ADD_FAILURE() << out.name << ": needs a runner, a bus and Level.Spline";
+        return out;
+    }
+    EXPECT_EQ(level.Spline.Get(), runner->PathFollower.Get()) << out.name;
+    out.pathLength = runner->PathSpline->Length();
+    out.seats = bus->totalNumberOfSeatsAvailable;
+    // The path ends at the bus door: beside the bus, not inside it.
+    const glm::vec3 end = runner->PathSpline->EvaluatePosition(1.0);
+    const glm::vec3 door = bus->GetTransform().GetPosition();
+    EXPECT_LT(glm::distance(end, door), 3.0f) << out.name;
+    EXPECT_GT(glm::distance(end, door), 1.0f) << out.name;
+
+    EventLog& events = game.world->CreateGameObject("Events").AddComponent<EventLog>();
+    game.game->StartLevel();
+    InputController::Instance->OnPointerDown();
+    game.Frames(60);
+    out.runState = std::string(runner->Animator->CurrentState());
+    out.secondsToBoard = 1.0f + game.RunUntil([&] { return !runner->GetGameObject().ActiveSelf(); }, 60);
+    game.Seconds(2.0f);
+    EXPECT_EQ(events.Count("OnLevelCompleted"), 1) << out.name;
+    EXPECT_GT(bus->m_FollowerComponent->GetPercent(), 0.0) << out.name << ": the bus drives off";
+
+    // The defeat pose is not undone by the "empty" trigger that follows it.
+    game.game->RestartLevel();
+    game.Frames(1);
+    game.game->InvokeAllSeatsOccupied();
+    out.defeatState = std::string(PlayerV2::Instance->Animator->CurrentState());
+    return out;
+}
+
+TEST(ShippedLevels, EveryConfiguredLevelPlaysToTheBus) {
+    size_t count = 0;
+    {
+        GameplayFixture probe(LASTSEAT_CONTENT_DIR, kOwnFiles);
+        count = BrindleSDK::GameConfig::Instance()->Levels.LevelsPrefabs.size();
+    }
+    ASSERT_GE(count, 2u);
+    std::vector<ShippedLevel> levels;
+    for (size_t i = 0; i < count; ++i) levels.push_back(Play(int(i) + 1));
+
+    for (const ShippedLevel& level : levels)
+        RecordProperty(level.name + "_seconds", std::to_string(level.secondsToBoard));
+    EXPECT_GE(levels[0].secondsToBoard, 10.0f);
+    EXPECT_LE(levels[0].secondsToBoard, 20.0f);
+    for (const ShippedLevel& level : levels) {
+        EXPECT_GT(level.seats, 0) << level.name;
+        EXPECT_LE(level.secondsToBoard, 30.0f) << level.name;
+        EXPECT_EQ(level.runState, "run") << level.name;
+        EXPECT_EQ(level.defeatState, "defeat") << level.name;
+    }
+    // Level 2 is another street: another length and another number of seats.
+    EXPECT_GT(std::abs(levels[1].pathLength - levels[0].pathLength), 20.0);
+    EXPECT_NE(levels[1].seats, levels[0].seats);
+}
+
+} // namespace
