@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "alloc_counter.hpp"
+#include "bench_support.hpp"
 #include "platform/path/path.hpp"
 #include "platform/path/path_follower.hpp"
 #include "platform/scene/scene.hpp"
@@ -18,7 +18,8 @@ constexpr float Frame = 0.016f;
 std::vector<glm::vec3> StreetPoints() {
     std::vector<glm::vec3> points;
     for (int i = 0; i <= 60; ++i)
-        points.push_back({3.0f * std::sin(float(i) * 0.4f), 0.0f, 4.0f * float(i) + (i % 3 ? 0.0f : 1.5f)});
+        points.push_back(
+            {3.0f * std::sin(float(i) * 0.4f), 0.0f, 4.0f * float(i) + (i % 3 ? 0.0f : 1.5f)});
     return points;
 }
 
@@ -49,8 +50,9 @@ struct Street {
 };
 
 void Report(benchmark::State& state, long followers, long allocations) {
-    state.counters["per_follower"] = benchmark::Counter(
-        double(state.iterations()) * double(followers), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_follower"] =
+        benchmark::Counter(double(state.iterations()) * double(followers),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs"] = double(allocations) / double(state.iterations());
 }
 
@@ -59,12 +61,18 @@ void BM_FollowerAdvance(benchmark::State& state) {
     long before = bench::Allocations();
     long frames = 0;
     for (auto _ : state) {
-        for (ls::PathFollower* f : street.Followers) f->Advance(Frame);
+        for (ls::PathFollower* f : street.Followers)
+            f->Advance(Frame);
         if (++frames % 64 == 0) street.Rewind();
     }
     Report(state, long(street.Followers.size()), bench::Allocations() - before);
 }
-BENCHMARK(BM_FollowerAdvance)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FollowerAdvance)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::Min);
 
 // The same through World::Step: Update calls, guarded, plus the frame's own phases.
 void BM_FollowerFrame(benchmark::State& state) {
@@ -77,7 +85,10 @@ void BM_FollowerFrame(benchmark::State& state) {
     }
     Report(state, long(street.Followers.size()), bench::Allocations() - before);
 }
-BENCHMARK(BM_FollowerFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FollowerFrame)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::Min);
 
 // Building the arc-length table of the 60-segment path (paths rebuild it when moved).
 void BM_PathRebuild(benchmark::State& state) {
@@ -90,7 +101,7 @@ void BM_PathRebuild(benchmark::State& state) {
         benchmark::DoNotOptimize(path.Length());
     }
 }
-BENCHMARK(BM_PathRebuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathRebuild)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", bench::Min);
 
 // The two lookups a follower step makes, alone: distance to percent, and the curve point.
 void BM_PathLookups(benchmark::State& state) {
@@ -100,18 +111,26 @@ void BM_PathLookups(benchmark::State& state) {
     const double length = path.Length();
     const bool evaluate = state.range(0) == 1;
     std::vector<double> arcs;
-    for (int i = 0; i < 1000; ++i) arcs.push_back(length * (i + 0.5) / 1000.0);
+    for (int i = 0; i < 1000; ++i)
+        arcs.push_back(length * (i + 0.5) / 1000.0);
     for (auto _ : state) {
         int hint = 0;
         for (double arc : arcs) {
-            if (evaluate) benchmark::DoNotOptimize(path.Evaluate(arc / length));
-            else benchmark::DoNotOptimize(path.PercentAt(arc, hint));
+            if (evaluate)
+                benchmark::DoNotOptimize(path.Evaluate(arc / length));
+            else
+                benchmark::DoNotOptimize(path.PercentAt(arc, hint));
         }
     }
-    state.counters["per_lookup"] = benchmark::Counter(double(state.iterations()) * 1000.0,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_lookup"] =
+        benchmark::Counter(double(state.iterations()) * 1000.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PathLookups)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathLookups)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::Min);
 
 } // namespace
 

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "alloc_counter.hpp"
+#include "bench_support.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -26,13 +26,15 @@ public:
         for (int i = 0; i < still; ++i) {
             ls::GameObject& go = m_world.CreateGameObject("still");
             go.SetActive(false); // fields first, as content does
-            go.GetTransform().SetPosition({random.Range(-width / 2, width / 2), 0.5f, random.Range(0.0f, length)});
+            go.GetTransform().SetPosition(
+                {random.Range(-width / 2, width / 2), 0.5f, random.Range(0.0f, length)});
             if (i % 4 == 0) {
                 auto& zone = go.AddComponent<ls::BoxCollider>();
                 zone.IsTrigger = true;
                 zone.Size = {2, 1, 0.5f};
             } else {
-                go.AddComponent<ls::BoxCollider>().Size = {random.Range(1.0f, 4.0f), 3, random.Range(1.0f, 4.0f)};
+                go.AddComponent<ls::BoxCollider>().Size = {random.Range(1.0f, 4.0f), 3,
+                                                           random.Range(1.0f, 4.0f)};
             }
             go.SetActive(true);
         }
@@ -40,7 +42,8 @@ public:
             ls::GameObject& go = m_world.CreateGameObject("mover");
             go.SetActive(false);
             go.SetLayer(i % 2 ? 8 : 9);
-            go.GetTransform().SetPosition({random.Range(-width / 2, width / 2), 0.9f, random.Range(0.0f, length)});
+            go.GetTransform().SetPosition(
+                {random.Range(-width / 2, width / 2), 0.9f, random.Range(0.0f, length)});
             glm::vec3 velocity;
             if (i % 2) {
                 auto& body = go.AddComponent<ls::CapsuleCollider>();
@@ -84,8 +87,8 @@ private:
 };
 
 void BM_PhysicsStep(benchmark::State& state) {
-    Street street(int(state.range(0)), int(state.range(1)), state.range(1) > 1000 ? 1000.0f : 300.0f,
-                  state.range(1) > 1000 ? 200.0f : 40.0f);
+    Street street(int(state.range(0)), int(state.range(1)),
+                  state.range(1) > 1000 ? 1000.0f : 300.0f, state.range(1) > 1000 ? 200.0f : 40.0f);
     long allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -102,29 +105,36 @@ BENCHMARK(BM_PhysicsStep)
     ->Args({2000, 200})
     ->Args({0, 10000})
     ->Unit(benchmark::kMillisecond)
-    ->ArgNames({"still", "moving"});
+    ->ArgNames({"still", "moving"})
+    ->ComputeStatistics("min", bench::Min);
 
 // 1,000 look-ahead rays, as cars cast them: 10 units ahead of each mover, one layer.
 void BM_Raycasts(benchmark::State& state) {
     Street street(2000, 200);
+    for (int i = 0; i < 50; ++i) { // a second of play: the tree settles as it does in a level
+        street.Move(0.02f);
+        street.Step();
+    }
     std::vector<glm::vec3> origins, directions;
     for (int i = 0; i < 1000; ++i) {
         const Mover& m = street.Movers()[size_t(i) % street.Movers().size()];
         origins.push_back(m.Transform->GetPosition() + glm::vec3(0, 0, 0.01f * float(i)));
-        directions.push_back(i % 2 ? glm::vec3(0, 0, 1) : glm::vec3(std::sin(float(i)), 0, std::cos(float(i))));
+        directions.push_back(i % 2 ? glm::vec3(0, 0, 1)
+                                   : glm::vec3(std::sin(float(i)), 0, std::cos(float(i))));
     }
     long hits = 0;
     long before = bench::Allocations();
     for (auto _ : state) {
         for (size_t i = 0; i < origins.size(); ++i) {
             ls::RaycastHit hit;
-            hits += street.Physics().Raycast(origins[i], directions[i], 10.0f, ls::LayerBit(8) | ls::LayerBit(0), &hit);
+            hits += street.Physics().Raycast(origins[i], directions[i], 10.0f,
+                                             ls::LayerBit(8) | ls::LayerBit(0), &hit);
         }
     }
     state.counters["hits_per_1000"] = double(hits) / double(state.iterations());
     state.counters["allocs"] = double(bench::Allocations() - before) / double(state.iterations());
 }
-BENCHMARK(BM_Raycasts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raycasts)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::Min);
 
 } // namespace
 

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "alloc_counter.hpp"
+#include "bench_support.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/tween/tween.hpp"
 
@@ -51,7 +51,12 @@ void BM_StepFloatTweens(benchmark::State& state) {
     ReportPerTween(state, count, bench::Allocations() - before);
     benchmark::DoNotOptimize(banks.front()->Values.data());
 }
-BENCHMARK(BM_StepFloatTweens)->Args({1, 100000})->Args({1000, 100000})->Args({1, 10000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepFloatTweens)
+    ->Args({1, 100000})
+    ->Args({1000, 100000})
+    ->Args({1, 10000})
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::Min);
 
 // The floor: the same arithmetic over plain arrays, no liveness, no flags.
 void BM_PlainArrayLoop(benchmark::State& state) {
@@ -70,7 +75,7 @@ void BM_PlainArrayLoop(benchmark::State& state) {
     }
     ReportPerTween(state, long(count), 0);
 }
-BENCHMARK(BM_PlainArrayLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainArrayLoop)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", bench::Min);
 
 // 10,000 position tweens, one per root transform: range(0) 0 = local, 1 = world position.
 void BM_StepPositionTweens(benchmark::State& state) {
@@ -90,7 +95,11 @@ void BM_StepPositionTweens(benchmark::State& state) {
         world.Step(Frame);
     ReportPerTween(state, count, bench::Allocations() - before);
 }
-BENCHMARK(BM_StepPositionTweens)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepPositionTweens)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::Min);
 
 // Creating tweens through Tweens:: (the current World's system), in batches; the batch is
 // killed outside the timing. range(0): 0 = a bare float tween, 1 = a scale tween with ease,
@@ -130,7 +139,11 @@ void BM_CreateTween(benchmark::State& state) {
     }
     ReportPerTween(state, batch, allocations);
 }
-BENCHMARK(BM_CreateTween)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreateTween)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::Min);
 
 } // namespace
 

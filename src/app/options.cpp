@@ -62,6 +62,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--record", o.RecordFile, "Window: record the player's input as an input script");
     app.add_flag("--fullscreen", o.Fullscreen, "Window: start in full screen");
 
+    // `lastseat check --content DIR` reads as naturally as `lastseat --content DIR check`.
+    app.fallthrough();
     auto* check = app.add_subcommand("check", "Validate all content and exit");
     auto* pool = app.add_subcommand("pool", "Author the pool holders of the starting scene");
     pool->add_option("action", o.PoolAction, "prebake, clear or test")

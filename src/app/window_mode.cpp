@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "app/input_script.hpp"
 #include "app/modes.hpp"
@@ -88,6 +89,34 @@ std::string ScreenshotName() {
     return std::string("screenshot-") + stamp + ".png";
 }
 
+// Sleeps out the rest of a frame when the swap does not wait for the display.
+class FramePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+    FramePacer(int refreshRate, bool vsync)
+        : m_period(std::chrono::duration_cast<Clock::duration>(
+              std::chrono::duration<double>(1.0 / std::max(refreshRate, 1)))),
+          m_pace(!vsync) {}
+
+    // `frameStart` is when the frame began (before the World's step).
+    void FrameDone(Clock::time_point frameStart) {
+        if (!m_pace && m_probed < kProbeFrames) {
+            // Many frames well under the display's period: the swap is not waiting.
+            ++m_probed;
+            if (Clock::now() - frameStart < m_period / 2 && ++m_fast >= kProbeFrames / 4)
+                m_pace = true;
+        }
+        if (m_pace) std::this_thread::sleep_until(frameStart + m_period);
+    }
+
+private:
+    static constexpr int kProbeFrames = 120;
+    Clock::duration m_period;
+    bool m_pace;
+    int m_probed = 0;
+    int m_fast = 0;
+};
+
 // Frame times and draw calls of the session, logged at exit: how it ran on this machine.
 class FrameStats {
 public:
@@ -151,6 +180,7 @@ int RunWindow(const Options& options) {
     ls::desktop::ConnectDesktopHaptics(world);
     ls::desktop::FigurePoser::Install(world);
 
+    FramePacer pacer(window->RefreshRate(), window->HasVSync());
     auto last = Clock::now();
     std::vector<DesktopInputEvent> events;
     bool running = true;
@@ -228,6 +258,9 @@ int RunWindow(const Options& options) {
                 std::fprintf(stderr, "lastseat: %s\n", error.c_str());
         }
         window->SwapBuffers();
+        // Without vsync (refused, or a driver that says yes and does not wait) keep to the
+        // display's rate rather than spinning a core at thousands of frames a second.
+        pacer.FrameDone(now);
         if (firstFrame) {
             firstFrame = false;
             ls::Log::Info(ls::Str("first frame shown ",

@@ -28,8 +28,10 @@ private:
 template <class T>
 ls::Ref<T> ExtensionMethods::FindDeepChild(const ls::Transform* parent, std::string_view name) {
     if (ls::Transform* node = FindDeepChild(parent, name).Get()) {
-        if constexpr (std::is_same_v<T, ls::GameObject>) return &node->GetGameObject();
-        else if (T* component = node->GetGameObject().GetComponent<T>()) return component;
+        if constexpr (std::is_same_v<T, ls::GameObject>)
+            return &node->GetGameObject();
+        else if (T* component = node->GetGameObject().GetComponent<T>())
+            return component;
     }
     LogNotFound(parent, name);
     return {};

@@ -49,11 +49,21 @@ void GameManager::LoadLevel() {
     GloabalReferences.LevelFailed = false;
 }
 
-void GameManager::StartEndSequence() { GameManagerBase::StartEndSequence(); }
-void GameManager::StartLevel() { GameManagerBase::StartLevel(); }
-void GameManager::LevelComplete() { GameManagerBase::LevelComplete(); }
-void GameManager::LevelFail() { GameManagerBase::LevelFail(); }
-void GameManager::ResetLevel() { GameManagerBase::ResetLevel(); }
+void GameManager::StartEndSequence() {
+    GameManagerBase::StartEndSequence();
+}
+void GameManager::StartLevel() {
+    GameManagerBase::StartLevel();
+}
+void GameManager::LevelComplete() {
+    GameManagerBase::LevelComplete();
+}
+void GameManager::LevelFail() {
+    GameManagerBase::LevelFail();
+}
+void GameManager::ResetLevel() {
+    GameManagerBase::ResetLevel();
+}
 
 void GameManager::RestartLevel() {
     ResetLevel();

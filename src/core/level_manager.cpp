@@ -4,7 +4,9 @@
 
 using BrindleSDK::GameManagerBase;
 
-void LevelManager::OnEnable() { GameManagerBase::OnLevelLoaded.Subscribe(this, &LevelManager::OnLevelLoad); }
+void LevelManager::OnEnable() {
+    GameManagerBase::OnLevelLoaded.Subscribe(this, &LevelManager::OnLevelLoad);
+}
 
 void LevelManager::OnDisable() {
     GameManagerBase::OnLevelLoaded.Unsubscribe(this, &LevelManager::OnLevelLoad);

@@ -14,8 +14,10 @@ namespace BrindleSDK {
 
 namespace detail {
 template <class T> std::string FullNameOf() {
-    if constexpr (requires { T::FullName; }) return T::FullName;
-    else return T::StaticType().Name;
+    if constexpr (requires { T::FullName; })
+        return T::FullName;
+    else
+        return T::StaticType().Name;
 }
 } // namespace detail
 

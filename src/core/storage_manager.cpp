@@ -10,9 +10,15 @@
 #include "platform/prefs/preference_store.hpp"
 
 namespace {
-ls::PreferenceStore& Store() { return ls::PreferenceStore::Current(); }
-bool ReadFlag(const char* key) { return Store().GetInt(key, 0) != 0; }
-void WriteFlag(const char* key, bool value) { Store().SetInt(key, ExtensionMethods::ToInt(value)); }
+ls::PreferenceStore& Store() {
+    return ls::PreferenceStore::Current();
+}
+bool ReadFlag(const char* key) {
+    return Store().GetInt(key, 0) != 0;
+}
+void WriteFlag(const char* key, bool value) {
+    Store().SetInt(key, ExtensionMethods::ToInt(value));
+}
 } // namespace
 
 // ---- StorageManagerBase -------------------------------------------------------------------------
@@ -24,7 +30,8 @@ int StorageManagerBase::CurrentLevel() const {
 void StorageManagerBase::CurrentLevel(int value) {
     Store().SetInt(StorageKeys::CurrentLevel, value);
     // A HUD without its level label logs it; the level change that stored the number goes on.
-    ls::Guarded(this, "StorageManager UpdateLevelTxt", [] { HUDManager::Instance()->UpdateLevelTxt(); });
+    ls::Guarded(this, "StorageManager UpdateLevelTxt",
+                [] { HUDManager::Instance()->UpdateLevelTxt(); });
 }
 
 // ---- StorageManager -----------------------------------------------------------------------------
@@ -37,23 +44,39 @@ void StorageManager::ResetPrefs() {
 
 // ---- SettingsVars -------------------------------------------------------------------------------
 
-bool SettingsVars::Music() const { return ReadFlag(StorageKeys::Music); }
-void SettingsVars::Music(bool value) { WriteFlag(StorageKeys::Music, value); }
-bool SettingsVars::SFX() const { return ReadFlag(StorageKeys::SFX); }
-void SettingsVars::SFX(bool value) { WriteFlag(StorageKeys::SFX, value); }
-bool SettingsVars::Haptics() const { return ReadFlag(StorageKeys::Haptics); }
-void SettingsVars::Haptics(bool value) { WriteFlag(StorageKeys::Haptics, value); }
+bool SettingsVars::Music() const {
+    return ReadFlag(StorageKeys::Music);
+}
+void SettingsVars::Music(bool value) {
+    WriteFlag(StorageKeys::Music, value);
+}
+bool SettingsVars::SFX() const {
+    return ReadFlag(StorageKeys::SFX);
+}
+void SettingsVars::SFX(bool value) {
+    WriteFlag(StorageKeys::SFX, value);
+}
+bool SettingsVars::Haptics() const {
+    return ReadFlag(StorageKeys::Haptics);
+}
+void SettingsVars::Haptics(bool value) {
+    WriteFlag(StorageKeys::Haptics, value);
+}
 
 // ---- CurrencyStruct -----------------------------------------------------------------------------
 
-int CurrencyStruct::Currency() const { return Store().GetInt(StorageKeys::Currency, 0); }
+int CurrencyStruct::Currency() const {
+    return Store().GetInt(StorageKeys::Currency, 0);
+}
 
 void CurrencyStruct::Currency(int value) {
     Store().SetInt(StorageKeys::Currency, value);
     BrindleSDK::GameManager::Instance()->CurrencyChanged(value);
 }
 
-void CurrencyStruct::Increment() { Currency(Currency() + 1); }
+void CurrencyStruct::Increment() {
+    Currency(Currency() + 1);
+}
 
 // ---- PrefsBool ----------------------------------------------------------------------------------
 

@@ -42,6 +42,8 @@ public:
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const { return m_fullscreen; }
     bool HasVSync() const { return m_vsync; }
+    // Frames per second of the display the window is on (60 when the display does not say).
+    int RefreshRate() const;
     void MakeCurrent();
 
 private:

@@ -41,11 +41,12 @@ void HUDButtons::GetButtons() {
 }
 
 void HUDButtons::OnEnable() {
-    // Found once, when the HUD is created and before the listeners below (Awake is sealed).
-    if (!m_SetUp) {
-        m_SetUp = true;
-        GetButtons();
-    }
+    // Found and wired once, when the HUD is created (Awake is sealed by Singleton). Wiring on
+    // every enable would stack a second listener on each button after the HUD was switched off
+    // and on, and a switch clicked once would then flip twice.
+    if (m_SetUp) return;
+    m_SetUp = true;
+    GetButtons();
     // The three level-flow buttons look their manager up at the click; the rest are bound to
     // the instances as they are now.
     Wire(Buttons.StartButton, this, &HUDButtons::StartLevel);

@@ -29,7 +29,7 @@ public:
     void ShowSettings();
     void CloseSettings();
 
-    // The first time: GetButtons. Every time: adds the click listeners (none are removed).
+    // The first time only: GetButtons, then one click listener per button (none are removed).
     void OnEnable() override;
 
     static void Reflect(ls::FieldTable<HUDButtons>& t);

@@ -142,7 +142,7 @@ HUDManagerBase::Punch& HUDManagerBase::PunchOf(ls::Transform& target) {
 
 void HUDManagerBase::StartPunch(ls::RectTransform& rect, Punch& punch, float scaleFactor,
                                 float time, int loops, float delay, bool addToActiveScreens) {
-    //punch.Tween.Kill();
+    punch.Tween.Kill();
     ls::Transform& transform = rect.GetTransform();
     transform.SetLocalScale(punch.Rest);
     // Game time: the start button's pulse stands still while settings pause the game.
@@ -159,7 +159,7 @@ void HUDManagerBase::PunchRect(const ls::Ref<ls::RectTransform>& i_Rect, int i_L
     Punch& punch = PunchOf(i_Rect->GetTransform());
     // The resting scale is the one the element had when a pulse last started from rest, not
     // wherever a running pulse has taken it.
-    punch.Rest = i_Rect->GetTransform().GetLocalScale();
+    if (!punch.Tween.IsActive()) punch.Rest = i_Rect->GetTransform().GetLocalScale();
     StartPunch(*i_Rect, punch, hud.PunchScale, hud.PunchTime, i_Loop, 1.0f, i_AddtoActiveScreen);
 }
 

@@ -38,9 +38,11 @@ void FixedTouchField::Update() {
     }
     // Guarded apart: a progress bar missing its image must not stop the pointer tracking.
     if (ProgressBar && GameStarted)
-        ls::Guarded(this, "FixedTouchField UpdateProgressBar", [this] { ProgressBar->UpdateProgressBar(); });
+        ls::Guarded(this, "FixedTouchField UpdateProgressBar",
+                    [this] { ProgressBar->UpdateProgressBar(); });
     glm::vec2 position = OldPointerPosition;
-    if (const auto* input = GetWorld().GetSystem<ls::UiInput>()) position = input->PointerPosition();
+    if (const auto* input = GetWorld().GetSystem<ls::UiInput>())
+        position = input->PointerPosition();
     TouchDistance = position - OldPointerPosition;
     OldPointerPosition = position;
 }

@@ -6,7 +6,9 @@
 
 using BrindleSDK::GameManagerBase;
 
-void InputController::Awake() { Instance = this; }
+void InputController::Awake() {
+    Instance = this;
+}
 
 void InputController::OnEnable() {
     GameManagerBase::OnLevelLoaded.Subscribe(this, &InputController::OnLevelLoad);
@@ -45,13 +47,19 @@ void InputController::Update() {
     }
 }
 
-void InputController::OnLevelLoad() { GameStarted = false; }
+void InputController::OnLevelLoad() {
+    GameStarted = false;
+}
 
 void InputController::OnGameStarted() {
     GameStarted = true;
     PlayerCharacter = PlayerV2::Instance;
 }
 
-void InputController::OnLevelCompleted() { Pressed = false; }
+void InputController::OnLevelCompleted() {
+    Pressed = false;
+}
 
-void InputController::OnAllSeatsOccupied() { YouLose = true; }
+void InputController::OnAllSeatsOccupied() {
+    YouLose = true;
+}

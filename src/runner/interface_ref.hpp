@@ -14,8 +14,9 @@ public:
     InterfaceRef(std::nullptr_t) {}
     // `object` must be an ls::Object that implements I.
     template <class C>
-        requires(std::is_convertible_v<C*, I*> && std::is_convertible_v<C*, ls::Object*>)
-    InterfaceRef(C* object) : m_owner(static_cast<ls::Object*>(object)), m_interface(object) {}
+    requires(std::is_convertible_v<C*, I*>&& std::is_convertible_v<C*, ls::Object*>)
+        InterfaceRef(C* object)
+        : m_owner(static_cast<ls::Object*>(object)), m_interface(object) {}
 
     explicit operator bool() const { return bool(m_owner); }
     I* Get() const { return m_owner ? m_interface : nullptr; }
@@ -27,7 +28,9 @@ public:
     void Reset() { *this = InterfaceRef(); }
     void SetDebugName(const char* name) { m_debugName = name; }
 
-    friend bool operator==(const InterfaceRef& a, const InterfaceRef& b) { return a.Get() == b.Get(); }
+    friend bool operator==(const InterfaceRef& a, const InterfaceRef& b) {
+        return a.Get() == b.Get();
+    }
 
 private:
     ls::Ref<ls::Object> m_owner;

@@ -2,7 +2,9 @@
 
 #include "runner/input_controller.hpp"
 
-void ModifierButton::OnEnable() { InputController = ::InputController::Instance; }
+void ModifierButton::OnEnable() {
+    InputController = ::InputController::Instance;
+}
 
 ::InputController* ModifierButton::Controller() {
     if (!InputController) InputController = ::InputController::Instance;

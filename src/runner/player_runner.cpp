@@ -41,7 +41,9 @@ void PlayerV2::Reflect(ls::FieldTable<PlayerV2>& t) {
 
 // ---- lifecycle ----------------------------------------------------------------------------------
 
-void PlayerV2::Awake() { Instance = this; }
+void PlayerV2::Awake() {
+    Instance = this;
+}
 
 void PlayerV2::OnEnable() {
     GameManagerBase::AllSeatsOccupied.Subscribe(this, &PlayerV2::AllSeatsOccupied);
@@ -51,7 +53,8 @@ void PlayerV2::OnEnable() {
         PathFollower->OnEndReached.Subscribe(this, &PlayerV2::OnEndReached);
         m_EndReachedSubscribed = true;
     }
-    if (PathFollower && !PathFollower->GetPath() && PathSpline) PathFollower->SetPath(PathSpline.Get());
+    if (PathFollower && !PathFollower->GetPath() && PathSpline)
+        PathFollower->SetPath(PathSpline.Get());
     GameManagerBase::OnLevelLoaded.Subscribe(this, &PlayerV2::OnLevelLoaded);
 }
 
@@ -60,7 +63,9 @@ void PlayerV2::OnDisable() {
     GameManagerBase::AllSeatsOccupied.Unsubscribe(this, &PlayerV2::AllSeatsOccupied);
 }
 
-void PlayerV2::OnDestroy() { ls::Tweens::Kill(GetTransform()); }
+void PlayerV2::OnDestroy() {
+    ls::Tweens::Kill(GetTransform());
+}
 
 // ---- speed --------------------------------------------------------------------------------------
 
@@ -107,7 +112,9 @@ void PlayerV2::Stop() {
         }
         break;
     case PlayerModifier::SkateBoard:
-    case PlayerModifier::Bicycle: ImodifiersInterface->Stop(*this); break;
+    case PlayerModifier::Bicycle:
+        ImodifiersInterface->Stop(*this);
+        break;
     case PlayerModifier::None:
         if (!Stopped) {
             Stopped = true;
@@ -146,7 +153,8 @@ void PlayerV2::OnEndReached(double) {
 ls::GameObject& PlayerV2::Shoe(size_t index) const {
     const auto& shoes = ModifierReferences.shoe;
     if (index >= shoes.size())
-        throw ls::MissingReference(ls::Str("PlayerV2 '", GetName(), "': ModifierReferences.shoe needs two entries, has ",
+        throw ls::MissingReference(ls::Str("PlayerV2 '", GetName(),
+                                           "': ModifierReferences.shoe needs two entries, has ",
                                            shoes.size()));
     return *shoes[index];
 }
@@ -166,7 +174,8 @@ void PlayerV2::NoModifier() {
         ModifierReferences.Skateboard->SetActive(false);
         Animator->SetTrigger(Stopped ? "idle" : "run");
         break;
-    case PlayerModifier::None: break;
+    case PlayerModifier::None:
+        break;
     }
     PlayerEquipedModifer = PlayerModifier::None;
     if (ImodifiersInterface) {
@@ -204,13 +213,15 @@ void PlayerV2::TurnOffAllModifiers() {
 }
 
 void PlayerV2::ShowChangePuff() {
-    PoolManager::Instance()->PoolItem(ePoolType::ChangePuff, GetTransform().GetPosition() + glm::vec3(0, 1, 0),
-                                      nullptr, nullptr);
+    PoolManager::Instance()->PoolItem(
+        ePoolType::ChangePuff, GetTransform().GetPosition() + glm::vec3(0, 1, 0), nullptr, nullptr);
 }
 
 // ---- punch --------------------------------------------------------------------------------------
 
-void PlayerV2::PunchIn() { m_Punch.PunchIn(GetTransform(), PunchScale, PunchEaseTime, Punchase); }
+void PlayerV2::PunchIn() {
+    m_Punch.PunchIn(GetTransform(), PunchScale, PunchEaseTime, Punchase);
+}
 
 // ---- events and buttons -------------------------------------------------------------------------
 
@@ -229,7 +240,8 @@ void PlayerV2::AllSeatsOccupied() {
 void PlayerV2::AssignNoModifierButton() {
     auto& buttons = HUDManager::Instance()->ModifierButtons;
     if (buttons.empty()) {
-        ls::Log::Error("PlayerV2: HUDManager.ModifierButtons is empty; the on-foot button is not bound");
+        ls::Log::Error(
+            "PlayerV2: HUDManager.ModifierButtons is empty; the on-foot button is not bound");
         return;
     }
     ls::Ref<PlayerV2> self(this);
@@ -255,6 +267,7 @@ void PlayerV2::PopOnFootButton(float scale) {
 // ---- authoring ----------------------------------------------------------------------------------
 
 void PlayerV2::GetReferences() {
-    ModifierReferences.Skateboard = ExtensionMethods::FindDeepChild<ls::GameObject>(&GetTransform(), "skateboard");
+    ModifierReferences.Skateboard =
+        ExtensionMethods::FindDeepChild<ls::GameObject>(&GetTransform(), "skateboard");
     Animator = GetComponent<ls::Animator>();
 }

@@ -26,7 +26,9 @@ void BusController::Reflect(ls::FieldTable<BusController>& t) {
         .Field("CanMove", &BusController::CanMove);
 }
 
-void BusController::Awake() { Instance = this; }
+void BusController::Awake() {
+    Instance = this;
+}
 
 void BusController::OnEnable() {
     GameManagerBase::EndSequence.Subscribe(this, &BusController::EndSequence);
@@ -38,11 +40,14 @@ void BusController::OnDisable() {
     GameManagerBase::EndSequence.Unsubscribe(this, &BusController::EndSequence);
 }
 
-void BusController::OnDestroy() { ls::Tweens::Kill(GetTransform()); }
+void BusController::OnDestroy() {
+    ls::Tweens::Kill(GetTransform());
+}
 
 void BusController::LateUpdate() {
     if (!CanMove) return;
-    float followSpeed = m_FollowerComponent->GetFollowSpeed() + GetWorld().Time().DeltaTime * m_AccelerationRate;
+    float followSpeed =
+        m_FollowerComponent->GetFollowSpeed() + GetWorld().Time().DeltaTime * m_AccelerationRate;
     if (followSpeed >= MaxSpeed) {
         followSpeed = MaxSpeed;
         CanMove = false;
@@ -50,7 +55,9 @@ void BusController::LateUpdate() {
     m_FollowerComponent->SetFollowSpeed(followSpeed);
 }
 
-void BusController::EndSequence() { m_FollowerComponent->SetFollow(true); }
+void BusController::EndSequence() {
+    m_FollowerComponent->SetFollow(true);
+}
 
 void BusController::OneMorePersonEntered() {
     auto& flags = GameManager::Instance()->GloabalReferences;
@@ -95,7 +102,8 @@ void BusController::PopFeedback() {
     // Vibration follows the player's setting. Feedback is guarded on its own: a sound manager
     // without its audio sources must not stop the bus from deciding the level.
     ls::Guarded(this, "BusController pop vibration", [] {
-        if (StorageManager::Instance()->SettingsPanelVariables.Haptics()) ls::Haptics::Current().Pop();
+        if (StorageManager::Instance()->SettingsPanelVariables.Haptics())
+            ls::Haptics::Current().Pop();
     });
     ls::Guarded(this, "BusController BusPop", [] { SoundManager::Instance()->BusPop(); });
 }
@@ -105,4 +113,6 @@ void BusController::ShowFreeSeats() {
 }
 
 // Quick arrivals in a row still end at the scale the bus had before the first of them.
-void BusController::PunchIn() { m_Punch.PunchIn(GetTransform(), PunchScale, PunchEaseTime, ScaleEase); }
+void BusController::PunchIn() {
+    m_Punch.PunchIn(GetTransform(), PunchScale, PunchEaseTime, ScaleEase);
+}

@@ -46,6 +46,8 @@ TEST(CommandLine, SubcommandsChooseTheirMode) {
         {{"pool", "prebake"}, Options::Mode::Pool},
         {{"pool", "test", "ChangePuff"}, Options::Mode::Pool},
         {{"notifications"}, Options::Mode::Notifications},
+        {{"notifications", "--data-dir", "/tmp/d"}, Options::Mode::Notifications},
+        {{"check", "--content", "/tmp/c"}, Options::Mode::Check},
     };
     for (const auto& c : cases) {
         Options o;

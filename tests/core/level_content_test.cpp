@@ -14,8 +14,8 @@ namespace {
 using lstest::EventLog;
 using lstest::GameplayFixture;
 
-const std::vector<std::string> kOwnFiles = {"levels/", "config/", "animators/", "templates/runner",
-                                            "templates/bus", "templates/managers"};
+const std::vector<std::string> kOwnFiles = {
+    "levels/", "config/", "animators/", "templates/runner", "templates/bus", "templates/managers"};
 
 struct ShippedLevel {
     std::string name;
@@ -57,7 +57,8 @@ ShippedLevel Play(int levelNumber) {
     InputController::Instance->OnPointerDown();
     game.Frames(60);
     out.runState = std::string(runner->Animator->CurrentState());
-    out.secondsToBoard = 1.0f + game.RunUntil([&] { return !runner->GetGameObject().ActiveSelf(); }, 60);
+    out.secondsToBoard =
+        1.0f + game.RunUntil([&] { return !runner->GetGameObject().ActiveSelf(); }, 60);
     game.Seconds(2.0f);
     EXPECT_EQ(events.Count("OnLevelCompleted"), 1) << out.name;
     EXPECT_GT(bus->m_FollowerComponent->GetPercent(), 0.0) << out.name << ": the bus drives off";
@@ -78,7 +79,8 @@ TEST(ShippedLevels, EveryConfiguredLevelPlaysToTheBus) {
     }
     ASSERT_GE(count, 2u);
     std::vector<ShippedLevel> levels;
-    for (size_t i = 0; i < count; ++i) levels.push_back(Play(int(i) + 1));
+    for (size_t i = 0; i < count; ++i)
+        levels.push_back(Play(int(i) + 1));
 
     for (const ShippedLevel& level : levels)
         RecordProperty(level.name + "_seconds", std::to_string(level.secondsToBoard));

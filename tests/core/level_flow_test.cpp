@@ -50,7 +50,7 @@ TEST(LevelFlow, LevelNumbersWrapOverTheTemplateList) {
         int stored;
         const char* loaded;
     };
-    const Case cases[] = {{1, "L0"}, {2, "L1"}, {10, "L9"}, {11, "L0"}, {150, "L9"},
+    const Case cases[] = {{1, "L0"}, {2, "L1"},  {10, "L9"},  {11, "L0"}, {150, "L9"},
                           {0, "L0"}, {-4, "L0"}, {151, "L9"}, {999, "L9"}};
     for (const Case& c : cases) {
         game.Prefs().SetInt("CurrentLevel", c.stored);
@@ -60,7 +60,8 @@ TEST(LevelFlow, LevelNumbersWrapOverTheTemplateList) {
     }
     // Each load destroyed the level before it at the end of its frame: one level is live.
     int live = 0;
-    for (ls::GameObject* root : game.world->Roots()) live += root->GetComponent<Level>() != nullptr;
+    for (ls::GameObject* root : game.world->Roots())
+        live += root->GetComponent<Level>() != nullptr;
     EXPECT_EQ(live, 1);
 }
 
@@ -210,7 +211,9 @@ TEST(LevelFlow, ABrokenTemplateListIsLoggedAndNothingIsLoaded) {
     Json noLevelComponent = {{"name", "Bare"}};
     const Case cases[] = {
         {"empty list", GameplayFixture::Config({}), {}, "LevelsPrefabs is empty"},
-        {"root without Level", GameplayFixture::Config({"bare"}), {{"bare", noLevelComponent}},
+        {"root without Level",
+         GameplayFixture::Config({"bare"}),
+         {{"bare", noLevelComponent}},
          "has no Level component"},
     };
     for (const Case& c : cases) {

@@ -60,7 +60,8 @@ TEST_F(StorageTest, CurrencyIsStoredAndAnnouncedOnEveryWrite) {
     EXPECT_EQ(prefs.GetInt("Currency"), 7);
     storage.Wallet.Increment();
     EXPECT_EQ(storage.Wallet.Currency(), 8);
-    EXPECT_EQ(events.Seen, (std::vector<std::string>{"OnCurrencyChanged(7)", "OnCurrencyChanged(8)"}));
+    EXPECT_EQ(events.Seen,
+              (std::vector<std::string>{"OnCurrencyChanged(7)", "OnCurrencyChanged(8)"}));
 }
 
 TEST_F(StorageTest, ResetPrefsGoesBackToLevelOneAndNoCurrencyKeepingTheSettings) {

@@ -121,14 +121,33 @@ std::vector<Scheme> ColorSchemes(const fs::path& content) {
     return schemes;
 }
 
-std::optional<Rgb> MaterialColor(const fs::path& content, const std::string& name) {
+// A material's main colour ("Color") or one of its named colours ("Colors").
+std::optional<Rgb> MaterialColor(const fs::path& content, const std::string& name,
+                                 const std::string& property = "") {
     std::optional<Rgb> found;
     VisitContent(content / "materials", [&](const json& node) {
-        if (!found && node.is_object() && node.value("type", "") == "Material" &&
-            node.value("name", "") == name && node.contains("fields"))
-            found = ParseColor(node["fields"].value("Color", json()));
+        if (found || !node.is_object() || node.value("type", "") != "Material" ||
+            node.value("name", "") != name || !node.contains("fields"))
+            return;
+        const json& fields = node["fields"];
+        if (property.empty()) found = ParseColor(fields.value("Color", json()));
+        else
+            for (const auto& c : fields.value("Colors", json::array()))
+                if (c.value("Name", "") == property) found = ParseColor(c.value("Value", json()));
     });
     return found;
+}
+
+// The schemes a level may be shown in, and the materials' own colours (what shows before any
+// scheme is applied).
+std::vector<Scheme> CandidateLooks(const fs::path& content) {
+    std::vector<Scheme> looks = ColorSchemes(content);
+    auto top = MaterialColor(content, "Sky", "_SkyColor1");
+    auto horizon = MaterialColor(content, "Sky", "_SkyColor2");
+    auto bottom = MaterialColor(content, "Sky", "_SkyColor3");
+    auto road = MaterialColor(content, "Road");
+    if (top && horizon && bottom && road) looks.push_back({*top, *horizon, *bottom, *road});
+    return looks;
 }
 
 struct Image {
@@ -281,8 +300,8 @@ TEST_F(ScreenshotEndToEnd, PicturesAreNotBlank) {
 }
 
 TEST_F(ScreenshotEndToEnd, SkyAtTheTopAndRoadBelowInTheLevelsColours) {
-    const std::vector<Scheme> schemes = ColorSchemes(content);
-    ASSERT_FALSE(schemes.empty()) << "no colour schemes found in " << content;
+    const std::vector<Scheme> schemes = CandidateLooks(content);
+    ASSERT_FALSE(schemes.empty()) << "no colour schemes or sky and road materials in " << content;
     // Whichever scheme the level drew, the sky and the road must both be in it.
     bool matched = false;
     std::ostringstream tried;

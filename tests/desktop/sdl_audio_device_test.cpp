@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "desktop/sdl_audio_device.hpp"
+#include "platform/audio/audio_clip.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/register/install.hpp"
+#include "platform/scene/scene.hpp"
 #include "platform/audio/wav.hpp"
 #include "platform/scene/log.hpp"
 
@@ -78,6 +82,50 @@ TEST_F(SdlAudioDeviceTest, RefusesWhatItCannotPlay) {
         EXPECT_NE(device->StartVoice(clip, 1, true), 0u);
     EXPECT_EQ(device->StartVoice(clip, 1, true), 0u);
     EXPECT_EQ(device->Name(), "sdl_mixer");
+}
+
+// The game's use through AudioSource: the music loops its track, effects layer on the effects
+// source, and IsPlaying is what the mixer says.
+TEST(SdlAudioSource, MusicLoopsAndEffectsPlayOnceOnTopOfEachOther) {
+    std::string error;
+    auto device = SdlAudioDevice::Create(error);
+    if (!device) GTEST_SKIP() << error;
+    World world;
+    PlatformSetup setup;
+    setup.Audio = std::move(device);
+    InstallPlatformSystems(world, std::move(setup));
+    auto makeClip = [&](const char* name, double seconds) {
+        auto clip = std::make_unique<AudioClip>();
+        clip->SetName(name);
+        clip->SetPcm(Tone(seconds));
+        return Ref<AudioClip>(static_cast<AudioClip*>(&world.Assets().Add(std::move(clip))));
+    };
+    auto& music = world.CreateGameObject("music").AddComponent<AudioSource>();
+    music.PlayOnAwake = false;
+    music.Loop = true;
+    music.Clip = makeClip("track", 0.06);
+    auto& effects = world.CreateGameObject("effects").AddComponent<AudioSource>();
+    const Ref<AudioClip> pop = makeClip("pop", 0.08);
+
+    music.Play();
+    effects.PlayOneShot(pop);
+    world.Step(0.02f);
+    effects.PlayOneShot(pop, 0.5f);
+    world.Step(0.02f);
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_TRUE(effects.IsPlaying());
+
+    // Well past both lengths in real time: the track goes round, the pops have ended.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    while (std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        world.Step(0.01f);
+    }
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_FALSE(effects.IsPlaying());
+    music.Stop();
+    world.Step(0.01f);
+    EXPECT_FALSE(music.IsPlaying());
 }
 
 } // namespace

@@ -46,7 +46,7 @@ inline Json HudTuning() {
 inline Json LevelWithPath(std::vector<std::vector<float>> points) {
     Json path = Json::array();
     for (const auto& p : points) path.push_back(p);
-    return lstest::GameplayFixture::Level(
+    Json level = lstest::GameplayFixture::Level(
         "lvl", Json::array({
                    {{"name", "path"}, {"components", Json::array({{{"type", "Path"}, {"Points", path}}})}},
                    {{"name", "Player"},
@@ -54,6 +54,8 @@ inline Json LevelWithPath(std::vector<std::vector<float>> points) {
                                                  {"Path", {{"ref", "path"}}},
                                                  {"Follow", false}}})}},
                }));
+    level["components"][0]["Spline"] = {{"ref", "Player"}, {"type", "PathFollower"}};
+    return level;
 }
 
 inline Json SoundTemplate() {

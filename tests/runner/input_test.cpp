@@ -18,7 +18,8 @@ struct InputGame : RunnerGame {
     explicit InputGame(bool start = false) : RunnerGame(100, start) {}
     ls::UiInput& Ui() { return *game.world->GetSystem<ls::UiInput>(); }
     FixedTouchField& Field() {
-        return *game.world->FindByPath("RunLevel/Canvas/touchfield")->GetComponent<FixedTouchField>();
+        return *game.world->FindByPath("RunLevel/Canvas/touchfield")
+                    ->GetComponent<FixedTouchField>();
     }
     // A small button at the bottom left of the canvas, over the touch field.
     ModifierButton& AddButton() {
@@ -63,8 +64,12 @@ TEST(TouchInput, AModifierButtonHeldBeforeTheStartRunsTheRunnerAtOnce) {
     InputGame in;
     ModifierButton& button = in.AddButton();
     std::vector<std::string> calls;
-    button.ModiferMethodDown = [&] { calls.push_back(in.Input().Pressed ? "down after press" : "down"); };
-    button.ModifierMethodUp = [&] { calls.push_back(in.Input().Pressed ? "up" : "up after release"); };
+    button.ModiferMethodDown = [&] {
+        calls.push_back(in.Input().Pressed ? "down after press" : "down");
+    };
+    button.ModifierMethodUp = [&] {
+        calls.push_back(in.Input().Pressed ? "up" : "up after release");
+    };
     in.PressButton();
     in.game.Frames(1);
     EXPECT_TRUE(in.Input().Pressed);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/level.hpp"
 #include "runner/runner_level.hpp"
 
 namespace {
@@ -13,8 +14,8 @@ using lstest::RunnerGame;
 using Modifier = PlayerV2::PlayerModifier;
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr float kStep = 5.0f * kDt;         // on-foot acceleration per frame
-constexpr float kCoastStep = 20.0f * kDt;   // coasting per frame
+constexpr float kStep = 5.0f * kDt;       // on-foot acceleration per frame
+constexpr float kCoastStep = 20.0f * kDt; // coasting per frame
 
 TEST(PlayerRunner, HeldItGainsRateTimesFrameTimeUntilTopSpeedThenHolds) {
     RunnerGame run;
@@ -51,8 +52,10 @@ TEST(PlayerRunner, ReleasedItCoastsToRestFiringIdleOnceAndNeverGoesBack) {
     for (int i = 0; i < 60; ++i) {
         run.game.Frames(1);
         const float now = run.Follower().GetFollowSpeed();
-        if (speed > 0) EXPECT_NEAR(speed - now, kCoastStep, 1e-4f) << "frame " << i;
-        else EXPECT_EQ(now, speed) << "frame " << i; // at rest nothing writes it any more
+        if (speed > 0)
+            EXPECT_NEAR(speed - now, kCoastStep, 1e-4f) << "frame " << i;
+        else
+            EXPECT_EQ(now, speed) << "frame " << i; // at rest nothing writes it any more
         EXPECT_GE(run.Follower().GetPercent(), percent);
         speed = now;
         percent = run.Follower().GetPercent();
@@ -251,6 +254,55 @@ TEST(PlayerRunner, WhenAllSeatsGoFirstItStopsWhereItIsAndStaysVisible) {
     EXPECT_EQ(run.Follower().GetPercent(), 1.0);
     EXPECT_TRUE(run.Runner().GetGameObject().ActiveSelf());
     EXPECT_FALSE(run.Bus().CanMove); // the player's arrival is ignored by a full bus
+}
+
+TEST(PlayerRunner, TurningOffTheModifiersHidesModelsAndSkinsButTheShoeSkin) {
+    for (Modifier kind : {Modifier::None, Modifier::shoe}) {
+        RunnerGame run;
+        PlayerV2& runner = run.Runner();
+        ls::Transform& player = runner.GetTransform();
+        for (const char* name :
+             {"skateboard", "bicycle", "shoe_l", "shoe_r", "skateskin", "bikeskin", "shoeskin"})
+            player.Find(name)->GetGameObject().SetActive(true);
+        runner.PlayerEquipedModifer = kind;
+        runner.TurnOffAllModifiers();
+        auto on = [&](const char* name) { return player.Find(name)->GetGameObject().ActiveSelf(); };
+        for (const char* name : {"skateboard", "bicycle", "normal", "skateskin", "bikeskin"})
+            EXPECT_FALSE(on(name)) << name;
+        EXPECT_TRUE(on("shoeskin"));
+        // The shoe models go only when shoes are what the runner carries.
+        EXPECT_EQ(on("shoe_l"), kind != Modifier::shoe);
+        EXPECT_EQ(on("shoe_r"), kind != Modifier::shoe);
+        EXPECT_EQ(runner.PlayerEquipedModifer, kind);
+    }
+}
+
+TEST(PlayerRunner, SetSplineWithoutAPathGoesBackToItsOwn) {
+    RunnerGame run;
+    PlayerV2& runner = run.Runner();
+    auto& detour = run.game.world->CreateGameObject("Detour").AddComponent<ls::Path>();
+    detour.SetPoints({{5, 0, 0}, {5, 0, 10}});
+    runner.SetSpline(&detour);
+    EXPECT_EQ(run.Follower().GetPath(), &detour);
+    // Every press once the level runs puts the runner back on its own path.
+    run.Input().OnPointerDown();
+    EXPECT_EQ(run.Follower().GetPath(), runner.PathSpline.Get());
+}
+
+TEST(PlayerRunner, AuthoringLookUpsFindTheSkateboardAnimatorAndFollower) {
+    RunnerGame run;
+    PlayerV2& runner = run.Runner();
+    runner.ModifierReferences.Skateboard.Reset();
+    runner.Animator.Reset();
+    runner.GetReferences();
+    EXPECT_EQ(runner.ModifierReferences.Skateboard.Get(),
+              &runner.GetTransform().Find("skateboard")->GetGameObject());
+    EXPECT_EQ(runner.Animator.Get(), runner.GetComponent<ls::Animator>());
+
+    Level& level = *Level::Instance;
+    level.Spline.Reset();
+    level.GetSpline();
+    EXPECT_EQ(level.Spline.Get(), runner.PathFollower.Get());
 }
 
 } // namespace

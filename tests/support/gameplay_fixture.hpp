@@ -46,7 +46,8 @@ public:
     // A GameConfig asset listing `levels`, with on-foot speeds of 10 (top) and 5 (per second).
     static Json Config(const std::vector<std::string>& levels) {
         Json prefabs = Json::array();
-        for (const auto& name : levels) prefabs.push_back({{"template", name}});
+        for (const auto& name : levels)
+            prefabs.push_back({{"template", name}});
         return {{"type", "GameConfig"},
                 {"name", "GameConfig"},
                 {"fields",
@@ -61,18 +62,22 @@ public:
                 {"children", std::move(children)}};
     }
 
-    GameplayFixture(const std::vector<std::pair<std::string, Json>>& templates, const Json& config) {
+    GameplayFixture(const std::vector<std::pair<std::string, Json>>& templates,
+                    const Json& config) {
         RegisterGameplayTypesOnce();
         for (const auto& [name, root] : templates)
-            if (!content.AddTemplate(name, root, name + ".json")) ADD_FAILURE() << "template " << name;
+            if (!content.AddTemplate(name, root, name + ".json"))
+                ADD_FAILURE() << "template " << name;
         if (!content.AddAssets(config, "config.json")) ADD_FAILURE() << "config";
-        for (const auto& e : content.Errors()) ADD_FAILURE() << e.ToString();
+        for (const auto& e : content.Errors())
+            ADD_FAILURE() << e.ToString();
         Build();
     }
 
     // The game's own content directory. Errors in files whose path starts with one of
     // `mustLoad` fail the test; others (another part of the game still being written) do not.
-    GameplayFixture(const std::filesystem::path& directory, const std::vector<std::string>& mustLoad) {
+    GameplayFixture(const std::filesystem::path& directory,
+                    const std::vector<std::string>& mustLoad) {
         RegisterGameplayTypesOnce();
         ls::AudioClip::SetContentRoot(directory);
         content.Load(directory);
@@ -89,10 +94,10 @@ private:
         world = std::make_unique<ls::World>();
         ls::InstallPlatformSystems(*world);
         content.LoadAssets(*world);
-        ls::Animator::SetRecorder([this](const ls::Animator& a, std::string_view kind,
-                                         std::string_view name, bool) {
-            if (kind == "trigger") Triggers.push_back(std::string(name));
-        });
+        ls::Animator::SetRecorder(
+            [this](const ls::Animator& a, std::string_view kind, std::string_view name, bool) {
+                if (kind == "trigger") Triggers.push_back(std::string(name));
+            });
         ls::GameObject& managers = world->CreateGameObject("Managers");
         game = &world->CreateGameObject("GameManager", &managers.GetTransform())
                     .AddComponent<BrindleSDK::GameManager>();
@@ -111,7 +116,8 @@ public:
     }
 
     void Frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i) world->Step(dt);
+        for (int i = 0; i < n; ++i)
+            world->Step(dt);
     }
     void Seconds(float s, float dt = 1.0f / 60.0f) { Frames(int(s / dt + 0.5f), dt); }
     // Frames of `dt` until `done()` holds or `seconds` have passed; the seconds it took.
@@ -161,7 +167,8 @@ public:
     }
     int Count(std::string_view name) const {
         int n = 0;
-        for (const auto& s : Seen) n += s == name;
+        for (const auto& s : Seen)
+            n += s == name;
         return n;
     }
 

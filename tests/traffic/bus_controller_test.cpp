@@ -13,29 +13,33 @@ using lstest::GameplayFixture;
 using lstest::Json;
 
 Json BusLevel(int seats) {
-    auto ref = [](const char* path, const char* type) { return Json{{"ref", path}, {"type", type}}; };
-    Json bus = {{"name", "Bus"},
-                {"transform", {{"scale", {2, 2, 2}}}},
-                {"components",
-                 Json::array({{{"type", "PathFollower"}, {"Path", ref("BusPath", "Path")}},
-                              {{"type", "BusController"},
-                               {"SeatsText", ref("Bus/seats", "TextLabel3D")},
-                               {"m_FollowerComponent", ref("Bus", "PathFollower")},
-                               {"m_AccelerationRate", 7},
-                               {"m_InitialSpeed", 1},
-                               {"MaxSpeed", 10},
-                               {"totalNumberOfSeatsAvailable", seats},
-                               {"PunchScale", 1.25},
-                               {"PunchEaseTime", 0.1}}})},
-                {"children", Json::array({{{"name", "seats"},
-                                           {"components", Json::array({{{"type", "TextLabel3D"}}})}}})}};
-    Json path = {{"name", "BusPath"},
-                 {"components", Json::array({{{"type", "Path"}, {"Points", {{0, 0, 0}, {0, 0, 500}}}}})}};
+    auto ref = [](const char* path, const char* type) {
+        return Json{{"ref", path}, {"type", type}};
+    };
+    Json bus = {
+        {"name", "Bus"},
+        {"transform", {{"scale", {2, 2, 2}}}},
+        {"components", Json::array({{{"type", "PathFollower"}, {"Path", ref("BusPath", "Path")}},
+                                    {{"type", "BusController"},
+                                     {"SeatsText", ref("Bus/seats", "TextLabel3D")},
+                                     {"m_FollowerComponent", ref("Bus", "PathFollower")},
+                                     {"m_AccelerationRate", 7},
+                                     {"m_InitialSpeed", 1},
+                                     {"MaxSpeed", 10},
+                                     {"totalNumberOfSeatsAvailable", seats},
+                                     {"PunchScale", 1.25},
+                                     {"PunchEaseTime", 0.1}}})},
+        {"children", Json::array({{{"name", "seats"},
+                                   {"components", Json::array({{{"type", "TextLabel3D"}}})}}})}};
+    Json path = {
+        {"name", "BusPath"},
+        {"components", Json::array({{{"type", "Path"}, {"Points", {{0, 0, 0}, {0, 0, 500}}}}})}};
     return GameplayFixture::Level("BusLevel", Json::array({path, bus}));
 }
 
 struct BusGame {
-    explicit BusGame(int seats = 3) : game({{"bus", BusLevel(seats)}}, GameplayFixture::Config({"bus"})) {
+    explicit BusGame(int seats = 3)
+        : game({{"bus", BusLevel(seats)}}, GameplayFixture::Config({"bus"})) {
         game.Frames(1);
         game.storage->SettingsPanelVariables.Haptics(true);
         events = &game.world->CreateGameObject("Events").AddComponent<EventLog>();
@@ -122,12 +126,15 @@ TEST(BusController, TheLevelIsDecidedOnce) {
     for (const Case& c : cases) {
         BusGame bus;
         for (char who : c.arrivals) {
-            if (who == 'b') bus.Bus().OneMorePersonEntered();
-            else bus.Bus().StartBus();
+            if (who == 'b')
+                bus.Bus().OneMorePersonEntered();
+            else
+                bus.Bus().StartBus();
             bus.game.world->Step(0.01f);
         }
         bus.game.Seconds(2.5f);
-        EXPECT_EQ(bus.events->Count("OnLevelCompleted") + bus.events->Count("OnLevelFailed"), 1) << c.what;
+        EXPECT_EQ(bus.events->Count("OnLevelCompleted") + bus.events->Count("OnLevelFailed"), 1)
+            << c.what;
         EXPECT_EQ(bus.events->Count(c.outcome), 1) << c.what;
         EXPECT_EQ(bus.Label(), c.label) << c.what;
         EXPECT_EQ(bus.Pops(), 1) << c.what;

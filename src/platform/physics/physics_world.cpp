@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/physics/physics_body.hpp"
 
@@ -110,35 +111,78 @@ btDefaultCollisionConstructionInfo CollisionInfo() {
     return info;
 }
 
-// Collects the nearest exact hit among the broad phase's candidates along the ray.
-struct RayCollector final : btBroadphaseRayCallback {
+// Finds the nearest exact hit along a ray by walking the broad phase's trees nearest box first,
+// skipping every box that starts beyond the best hit so far (Bullet's own ray walk visits every
+// box along the whole length).
+struct RayCollector {
     RayCollector(glm::vec3 origin, glm::vec3 direction, float length, uint32_t mask, bool triggers)
         : Origin(origin), Direction(direction), Length(length), Mask(mask), Triggers(triggers) {
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = length;
+        for (int i = 0; i < 3; ++i) Inverse[i] = direction[i] == 0 ? float(BT_LARGE_FLOAT) : 1 / direction[i];
     }
 
-    bool process(const btBroadphaseProxy* proxy) override {
+    struct Item {
+        const btDbvtNode* Node;
+        float Enter;
+    };
+
+    float Limit() const { return Best ? Entry.Distance : Length; }
+
+    // Where the ray enters a tree box, or infinity when it misses it within the limit.
+    float Enter(const btDbvtVolume& box) const {
+        const btVector3& lo = box.Mins();
+        const btVector3& hi = box.Maxs();
+        float t0 = 0, t1 = Limit();
+        for (int i = 0; i < 3; ++i) {
+            float a = (lo[i] - Origin[i]) * Inverse[i], b = (hi[i] - Origin[i]) * Inverse[i];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+        }
+        return t0 <= t1 ? t0 : std::numeric_limits<float>::infinity();
+    }
+
+    void Walk(const btDbvt& tree, std::vector<Item>& stack) {
+        stack.clear();
+        if (!tree.m_root) return;
+        if (float t = Enter(tree.m_root->volume); t <= Limit()) stack.push_back({tree.m_root, t});
+        while (!stack.empty()) {
+            const Item item = stack.back();
+            stack.pop_back();
+            if (item.Enter > Limit()) continue; // ties stay in: they go to the older collider
+            if (item.Node->isleaf()) {
+                Process(static_cast<const btBroadphaseProxy*>(item.Node->data));
+                continue;
+            }
+            const btDbvtNode* a = item.Node->childs[0];
+            const btDbvtNode* b = item.Node->childs[1];
+            float ta = Enter(a->volume), tb = Enter(b->volume);
+            if (ta > tb) {
+                std::swap(a, b);
+                std::swap(ta, tb);
+            }
+            if (tb <= Limit()) stack.push_back({b, tb}); // the farther one waits
+            if (ta <= Limit()) stack.push_back({a, ta});
+        }
+    }
+
+    void Process(const btBroadphaseProxy* proxy) {
         const PhysicsBody* body = BodyOf(proxy);
-        if (!body->Owner || (body->Trigger && !Triggers)) return true;
-        if (!(Mask & LayerBit(body->Owning->GetLayer()))) return true;
+        if (!body->Owner || (body->Trigger && !Triggers)) return;
+        if (!(Mask & LayerBit(body->Owning->GetLayer()))) return;
         detail::RayEntry entry;
         if (!detail::RayEnters(body->World, Origin, Direction, entry) || entry.Distance > Length)
-            return true;
+            return;
         // Ties go to the older collider, so the answer does not hang on the tree's shape.
         if (!Best || entry.Distance < Entry.Distance ||
             (entry.Distance == Entry.Distance && body->Serial < Best->Serial)) {
             Best = body;
             Entry = entry;
         }
-        return true;
     }
 
     glm::vec3 Origin;
     glm::vec3 Direction;
+    glm::vec3 Inverse;
     float Length;
     uint32_t Mask;
     bool Triggers;
@@ -174,6 +218,7 @@ struct PhysicsWorld::Impl {
     std::vector<PairRecord> Enters;
     std::vector<PairRecord> Exits;
     std::vector<ObjectHandle> Listeners;
+    std::vector<RayCollector::Item> RayStack; // reused: a ray cast allocates nothing
     std::vector<Ref<Rigidbody>> Moves;
 
     void Place(PhysicsBody& body) {
@@ -388,7 +433,9 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float length, 
     glm::vec3 dir = direction / std::sqrt(norm2);
     length = std::min(length, MaxRayLength);
     RayCollector collector(origin, dir, length, layerMask, triggers == RayTriggers::Hit);
-    m_impl->Broadphase.rayTest(ToBullet(origin), ToBullet(origin + dir * length), collector);
+    // Both of the broad phase's trees: the moving colliders' and the still ones'.
+    collector.Walk(m_impl->Broadphase.m_sets[0], m_impl->RayStack);
+    collector.Walk(m_impl->Broadphase.m_sets[1], m_impl->RayStack);
     if (!collector.Best) return false;
     if (hit) {
         hit->Collider = collector.Best->Owner;

@@ -126,7 +126,8 @@ float SegmentBoxDistance2(const Segment& seg, const WorldShape& box) {
         }
     }
     for (int k = 1; k < count; ++k) // at most eight: an insertion sort
-        for (int m = k; m > 0 && cuts[m - 1] > cuts[m]; --m) std::swap(cuts[m - 1], cuts[m]);
+        for (int m = k; m > 0 && cuts[m - 1] > cuts[m]; --m)
+            std::swap(cuts[m - 1], cuts[m]);
     float best = std::numeric_limits<float>::max();
     for (int k = 0; k + 1 < count; ++k) {
         const float lo = cuts[k], hi = cuts[k + 1], mid = 0.5f * (lo + hi);

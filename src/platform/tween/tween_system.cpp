@@ -220,38 +220,70 @@ void TweenSystem::OnAdvance(World& world, float deltaTime, float unscaledDeltaTi
 
 void TweenSystem::Advance(float deltaTime, float unscaledDeltaTime) {
     PassScope pass(*this);
-    const std::vector<detail::ObjectSlot>& objects = detail::ObjectSlots();
-    // Tweens added by callbacks during this pass wait for the next one; indices, not
-    // references, survive the storage growing under us.
+    // Tweens added by callbacks during this pass wait for the next one. The loop keeps raw
+    // pointers into the tables and the object slots for speed; every slow path (leg ends,
+    // setters, callbacks) may grow them, so they are fetched again after one.
     const size_t count = m_hot.size();
+    Hot* hot = m_hot.data();
+    FloatValue* floats = m_floats.data();
+    const VecValue* vecs = m_vecs.data();
+    const detail::ObjectSlot* objects = detail::ObjectSlots().data();
+    size_t objectCount = detail::ObjectSlots().size();
+    // Neighbouring tweens often share a target (a HUD panel's scale and position): its liveness
+    // is looked up once.
+    ObjectHandle checked{};
+    Object* checkedTarget = nullptr;
+    auto refetch = [&] {
+        hot = m_hot.data();
+        floats = m_floats.data();
+        vecs = m_vecs.data();
+        objects = detail::ObjectSlots().data();
+        objectCount = detail::ObjectSlots().size();
+        checked = {};
+    };
     for (size_t i = 0; i < count; ++i) {
-        Hot& h = m_hot[i];
+        Hot& h = hot[i];
         const uint16_t flags = h.Flags;
         if (flags & Dead) continue;
         Object* target = nullptr;
         if (!(flags & NoTarget)) {
             const ObjectHandle t = h.Target;
-            if (t.index >= objects.size() || objects[t.index].generation != t.generation) {
-                MarkDead(i); // the target died: end silently
-                continue;
+            if (t != checked) {
+                if (t.index >= objectCount || objects[t.index].generation != t.generation) {
+                    MarkDead(i); // the target died: end silently
+                    continue;
+                }
+                checked = t;
+                checkedTarget = objects[t.index].object;
             }
-            target = objects[t.index].object;
+            target = checkedTarget;
         }
         const float elapsed = h.Elapsed + ((flags & Unscaled) ? unscaledDeltaTime : deltaTime);
         h.Elapsed = elapsed;
         if (elapsed < 0) continue; // start delay
         if ((flags & NeedsStart) || elapsed >= h.Duration) {
             LegBoundary(i, target);
+            refetch();
             continue;
         }
         float p = elapsed * h.InvDuration;
         if (flags & Reversed) p = 1.0f - p;
         const float eased = EaseFast(h.Easing, p);
-        if (h.TweenKind == Kind::FloatPtr && !(flags & Snap)) {
-            FloatValue& v = m_floats[h.Slot];
+        // The common kinds are written here directly: none of them runs game code.
+        const Kind kind = (flags & Snap) ? Kind::Delay : h.TweenKind; // snapping: the slow path
+        if (kind == Kind::FloatPtr) {
+            FloatValue& v = floats[h.Slot];
             *v.Value = v.Start + v.Change * eased;
+        } else if (kind == Kind::LocalPosition || kind == Kind::Position || kind == Kind::LocalScale) {
+            const VecValue& v = vecs[h.Slot];
+            const glm::vec3 value = v.Start + v.Change * eased;
+            Transform& t = AsTransform(target);
+            if (kind == Kind::LocalPosition) t.SetLocalPosition(value);
+            else if (kind == Kind::Position) t.SetPosition(value);
+            else t.SetLocalScale(value);
         } else {
             Apply(i, target, eased);
+            refetch();
         }
     }
 }

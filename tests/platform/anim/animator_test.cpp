@@ -50,7 +50,8 @@ protected:
         ASSERT_NE(animator, nullptr);
         ls::Animator::SetRecorder([this](const ls::Animator& a, std::string_view kind,
                                          std::string_view name, bool value) {
-            recorded.push_back({std::string(a.GetName()), std::string(kind), std::string(name), value});
+            recorded.push_back(
+                {std::string(a.GetName()), std::string(kind), std::string(name), value});
         });
     }
     void TearDown() override { ls::Animator::SetRecorder(nullptr); }
@@ -68,12 +69,12 @@ TEST_F(AnimatorTest, TriggersLeadFromStateToStateAndAnyStateFromEverywhere) {
         const char* Expected;
     };
     const Step steps[] = {
-        {"run", "run"},      // idle -> run
-        {"run", "run"},      // run has no "run" transition: dropped, stays
-        {"idle", "idle"},    // run -> idle
-        {"idle", "idle"},    // nowhere to go from idle
+        {"run", "run"},       // idle -> run
+        {"run", "run"},       // run has no "run" transition: dropped, stays
+        {"idle", "idle"},     // run -> idle
+        {"idle", "idle"},     // nowhere to go from idle
         {"defeat", "defeat"}, // any state
-        {"run", "defeat"},   // defeat leads nowhere but by "any"
+        {"run", "defeat"},    // defeat leads nowhere but by "any"
         {"nonsense", "defeat"},
     };
     for (const Step& s : steps) {
@@ -131,9 +132,9 @@ TEST_F(AnimatorTest, EveryTriggerAndBoolIsRecordedForTheTraceControllerOrNot) {
     EXPECT_EQ(bare.CurrentState(), "");
     EXPECT_TRUE(bare.GetBool("run"));
     const std::vector<Recorded> expected = {
-        {"Figure", "trigger", "run", true},       {"Figure", "trigger", "nonsense", true},
-        {"Figure", "bool", "run", true},          {"Figure", "resettrigger", "run", false},
-        {"walker", "bool", "run", true},          {"walker", "trigger", "idle", true},
+        {"Figure", "trigger", "run", true}, {"Figure", "trigger", "nonsense", true},
+        {"Figure", "bool", "run", true},    {"Figure", "resettrigger", "run", false},
+        {"walker", "bool", "run", true},    {"walker", "trigger", "idle", true},
     };
     EXPECT_EQ(recorded, expected);
 }

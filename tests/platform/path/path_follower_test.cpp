@@ -32,7 +32,8 @@ protected:
         follower.OnEndReached.Subscribe(&listener, &EndListener::OnEnd);
     }
     void Seconds(float seconds) {
-        for (int n = int(seconds / 0.25f + 0.5f); n > 0; --n) world.Step(0.25f);
+        for (int n = int(seconds / 0.25f + 0.5f); n > 0; --n)
+            world.Step(0.25f);
     }
     glm::vec3 Where() const { return runner.GetTransform().GetPosition(); }
 
@@ -49,7 +50,8 @@ TEST_F(Follower, TravelsItsSpeedAlongTheArcAndNegativeSpeedCountsAsZero) {
         bool Follow;
         float ExpectedZ; // after 2 s
     };
-    const Case cases[] = {{2, true, 4}, {3.5f, true, 7}, {0, true, 0}, {-3, true, 0}, {2, false, 0}};
+    const Case cases[] = {
+        {2, true, 4}, {3.5f, true, 7}, {0, true, 0}, {-3, true, 0}, {2, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "speed " << c.Speed << " follow " << c.Follow);
         follower.SetPercent(0);
@@ -151,7 +153,8 @@ TEST(FollowerContent, AnAuthoredFollowerRunsAlongItsAuthoredPath) {
              "components": [{"type": "Path", "Points": [[0, 0, 0], [0, 0, 3], [0, 0, 12]]}]},
             {"name": "Runner", "components": [{"type": "PathFollower",
                 "Path": {"ref": "Spline", "type": "Path"}, "FollowSpeed": 4, "Offset": [0, 1]}]}
-        ]})"), "templates/lane.json"))
+        ]})"),
+                                    "templates/lane.json"))
         << (library.Errors().empty() ? "" : library.Errors()[0].ToString());
     ls::World world;
     ls::GameObject* lane = ls::Instantiate(world, *library.FindTemplate("lane"));
@@ -160,7 +163,8 @@ TEST(FollowerContent, AnAuthoredFollowerRunsAlongItsAuthoredPath) {
     world.Step(0.25f);
     ls::GameObject* runner = world.FindByPath("Lane/Runner");
     ASSERT_NE(runner, nullptr);
-    EXPECT_NEAR(glm::distance(runner->GetTransform().GetPosition(), glm::vec3(2, 1, 2)), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(runner->GetTransform().GetPosition(), glm::vec3(2, 1, 2)), 0.0f,
+                1e-3f);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // percent as the curve parameter rather than a share of the distance.
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,12 +38,25 @@ struct StreetPath {
 std::vector<StreetPath> StreetPaths() {
     std::vector<StreetPath> out;
     out.push_back({"footpath with crossings",
-                   {{-4, 0, 0}, {-4, 0, 30}, {-3, 0, 34}, {-3, 0, 60}, {-4, 0, 64}, {-4, 0, 120},
-                    {-2, 0, 122}, {-2, 0, 149}, {0, 0, 150}}});
-    out.push_back({"rival lane", {{-6, 0, 0}, {-6, 0, 2}, {-6, 0, 90}, {-5, 0, 95}, {-5, 0, 200},
-                                  {-2, 0, 204}, {0, 0, 205}}});
-    out.push_back({"side road corner", {{30, 0, 60}, {10, 0, 60}, {2, 0, 60}, {0, 0, 62},
-                                        {0, 0, 64}, {0, 0, 120}}});
+                   {{-4, 0, 0},
+                    {-4, 0, 30},
+                    {-3, 0, 34},
+                    {-3, 0, 60},
+                    {-4, 0, 64},
+                    {-4, 0, 120},
+                    {-2, 0, 122},
+                    {-2, 0, 149},
+                    {0, 0, 150}}});
+    out.push_back({"rival lane",
+                   {{-6, 0, 0},
+                    {-6, 0, 2},
+                    {-6, 0, 90},
+                    {-5, 0, 95},
+                    {-5, 0, 200},
+                    {-2, 0, 204},
+                    {0, 0, 205}}});
+    out.push_back({"side road corner",
+                   {{30, 0, 60}, {10, 0, 60}, {2, 0, 60}, {0, 0, 62}, {0, 0, 64}, {0, 0, 120}}});
     PointList winding;
     for (int i = 0; i <= 60; ++i) {
         float z = 4.0f * float(i) + (i % 3 == 0 ? 1.5f : 0.0f);
@@ -68,9 +81,11 @@ std::vector<StreetPath> ShippedPaths() {
                         points.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
                 if (points.size() >= 2) out.push_back({where, points});
             }
-            for (const auto& [key, value] : j.items()) walk(value, where);
+            for (const auto& [key, value] : j.items())
+                walk(value, where);
         } else if (j.is_array()) {
-            for (const auto& value : j) walk(value, where);
+            for (const auto& value : j)
+                walk(value, where);
         }
     };
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
@@ -109,7 +124,8 @@ TEST_F(PathTest, PassesThroughItsPointsAtEvenPercentsInWorldSpace) {
 // The table holds Path::SamplesPerSegment entries per segment; the game needs 0.01 units.
 TEST_F(PathTest, LengthsAreWithinOneHundredthOfTheTrueArcLength) {
     std::vector<StreetPath> paths = StreetPaths();
-    for (StreetPath& shipped : ShippedPaths()) paths.push_back(shipped);
+    for (StreetPath& shipped : ShippedPaths())
+        paths.push_back(shipped);
     for (const StreetPath& street : paths) {
         SCOPED_TRACE(street.Name);
         ls::Path& path = MakePath(street.Points);
@@ -122,7 +138,8 @@ TEST_F(PathTest, LengthsAreWithinOneHundredthOfTheTrueArcLength) {
         }
         for (double a : {0.013, 0.25, 0.377, 0.5, 0.91})
             for (double b : {0.0, 0.121, 0.6, 0.999, 1.0})
-                EXPECT_NEAR(path.CalculateLength(a, b), (b > a ? 1 : -1) * TrueLength(path, std::min(a, b), std::max(a, b)),
+                EXPECT_NEAR(path.CalculateLength(a, b),
+                            (b > a ? 1 : -1) * TrueLength(path, std::min(a, b), std::max(a, b)),
                             0.01)
                     << a << " to " << b;
     }
