@@ -6,6 +6,7 @@ void RegisterRunnerTypes();
 void RegisterModifiersTypes();
 void RegisterTrafficTypes();
 void RegisterFeedbackTypes();
+void RegisterCameraTypes();
 void RegisterHudTypes();
 void RegisterWorldTypes();
 void RegisterServicesTypes();
@@ -17,6 +18,7 @@ void RegisterGameTypes() {
     RegisterModifiersTypes();
     RegisterTrafficTypes();
     RegisterFeedbackTypes();
+    RegisterCameraTypes();
     RegisterHudTypes();
     RegisterWorldTypes();
     RegisterServicesTypes();

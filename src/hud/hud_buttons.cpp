@@ -25,7 +25,9 @@ void Buttons::Reflect(ls::FieldTable<Buttons>& t) {
         .Field("RestartButton", &Buttons::RestartButton);
 }
 
-void HUDButtons::Reflect(ls::FieldTable<HUDButtons>& t) { t.Field("Buttons", &HUDButtons::Buttons); }
+void HUDButtons::Reflect(ls::FieldTable<HUDButtons>& t) {
+    t.Field("Buttons", &HUDButtons::Buttons);
+}
 
 void HUDButtons::GetButtons() {
     using E = ExtensionMethods;
@@ -61,6 +63,12 @@ void HUDButtons::OnEnable() {
     Wire(Buttons.RestartButton, game, &GameManager::RestartLevel);
 }
 
-void HUDButtons::StartLevel() { GameManager::Instance()->StartLevel(); }
-void HUDButtons::ShowSettings() { HUDManager::Instance()->ShowSettings(); }
-void HUDButtons::CloseSettings() { HUDManager::Instance()->HideSettings(); }
+void HUDButtons::StartLevel() {
+    GameManager::Instance()->StartLevel();
+}
+void HUDButtons::ShowSettings() {
+    HUDManager::Instance()->ShowSettings();
+}
+void HUDButtons::CloseSettings() {
+    HUDManager::Instance()->HideSettings();
+}

@@ -28,8 +28,10 @@ void HUDManager::OnEnable() {
     }
     GameManagerBase::OnLevelLoaded.Subscribe<HUDManagerBase>(this, &HUDManager::OnLevelLoaded);
     GameManagerBase::OnLevelStarted.Subscribe<HUDManagerBase>(this, &HUDManager::OnLevelStarted);
-    GameManagerBase::OnCurrencyChanged.Subscribe<HUDManagerBase>(this, &HUDManager::OnCurrencyChanged);
-    GameManagerBase::OnLevelCompleted.Subscribe<HUDManagerBase>(this, &HUDManager::OnLevelCompleted);
+    GameManagerBase::OnCurrencyChanged.Subscribe<HUDManagerBase>(this,
+                                                                 &HUDManager::OnCurrencyChanged);
+    GameManagerBase::OnLevelCompleted.Subscribe<HUDManagerBase>(this,
+                                                                &HUDManager::OnLevelCompleted);
     GameManagerBase::OnLevelFailed.Subscribe<HUDManagerBase>(this, &HUDManager::OnLevelFailed);
     GameManagerBase::OnLevelLoaded.Subscribe(this, &HUDManager::OnLevelLoad);
     PunchRect(References.StartBtn, -1, false);
@@ -38,8 +40,10 @@ void HUDManager::OnEnable() {
 void HUDManager::OnDisable() {
     GameManagerBase::OnLevelLoaded.Unsubscribe<HUDManagerBase>(this, &HUDManager::OnLevelLoaded);
     GameManagerBase::OnLevelStarted.Unsubscribe<HUDManagerBase>(this, &HUDManager::OnLevelStarted);
-    GameManagerBase::OnCurrencyChanged.Unsubscribe<HUDManagerBase>(this, &HUDManager::OnCurrencyChanged);
-    GameManagerBase::OnLevelCompleted.Unsubscribe<HUDManagerBase>(this, &HUDManager::OnLevelCompleted);
+    GameManagerBase::OnCurrencyChanged.Unsubscribe<HUDManagerBase>(this,
+                                                                   &HUDManager::OnCurrencyChanged);
+    GameManagerBase::OnLevelCompleted.Unsubscribe<HUDManagerBase>(this,
+                                                                  &HUDManager::OnLevelCompleted);
     GameManagerBase::OnLevelFailed.Unsubscribe<HUDManagerBase>(this, &HUDManager::OnLevelFailed);
     GameManagerBase::OnLevelLoaded.Unsubscribe(this, &HUDManager::OnLevelLoad);
 }
@@ -66,7 +70,9 @@ void HUDManager::ShowSkateBoard() {
     ++AvailableModifiercount;
 }
 
-void HUDManager::OnLevelLoad() { AvailableModifiercount = 0; }
+void HUDManager::OnLevelLoad() {
+    AvailableModifiercount = 0;
+}
 
 // ---- settings panel -----------------------------------------------------------------------------
 

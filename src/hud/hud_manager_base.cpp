@@ -12,7 +12,9 @@
 using BrindleSDK::GameConfig;
 
 namespace {
-const BrindleSDK::HUD& Tuning() { return GameConfig::Instance()->HUD; }
+const BrindleSDK::HUD& Tuning() {
+    return GameConfig::Instance()->HUD;
+}
 } // namespace
 
 void ReferenceStruct::Reflect(ls::FieldTable<ReferenceStruct>& t) {
@@ -54,7 +56,8 @@ void HUDManagerBase::GetRefeences() {
             References.CurrencyImg->GetTransform().GetLocalScale().x;
 }
 
-// ---- the list of screens that are on --------------------------------------------------------------
+// ---- the list of screens that are on
+// --------------------------------------------------------------
 
 bool HUDManagerBase::IsListed(const ls::GameObject* screen) const {
     return std::any_of(ActiveScreens.begin(), ActiveScreens.end(),
@@ -66,8 +69,9 @@ void HUDManagerBase::AddToActiveScreens(ls::GameObject& screen) {
 }
 
 void HUDManagerBase::RemoveFromActiveScreens(const ls::GameObject& screen) {
-    auto it = std::find_if(ActiveScreens.begin(), ActiveScreens.end(),
-                           [&screen](const ls::Ref<ls::GameObject>& s) { return s.Get() == &screen; });
+    auto it =
+        std::find_if(ActiveScreens.begin(), ActiveScreens.end(),
+                     [&screen](const ls::Ref<ls::GameObject>& s) { return s.Get() == &screen; });
     if (it != ActiveScreens.end()) ActiveScreens.erase(it);
 }
 
@@ -95,7 +99,8 @@ void HUDManagerBase::TurnOffAllScreens(const ls::Ref<ls::GameObject>& i_Excluded
     }
 }
 
-// ---- pops -------------------------------------------------------------------------------------------
+// ---- pops
+// -------------------------------------------------------------------------------------------
 
 void HUDManagerBase::ShowScreen(const ls::Ref<ls::RectTransform>& i_Screen, glm::vec3 Scale,
                                 float i_ScaleTime) {
@@ -107,7 +112,8 @@ void HUDManagerBase::ShowScreen(const ls::Ref<ls::RectTransform>& i_Screen, glm:
     AddToActiveScreens(i_Screen->GetGameObject());
 }
 
-void HUDManagerBase::ShowScreen(const ls::Ref<ls::RectTransform>& i_Screen, Method i_Functintocall) {
+void HUDManagerBase::ShowScreen(const ls::Ref<ls::RectTransform>& i_Screen,
+                                Method i_Functintocall) {
     const auto& hud = Tuning();
     ls::Transform& transform = i_Screen->GetTransform();
     transform.SetLocalScale(glm::vec3(0.0f));
@@ -119,7 +125,8 @@ void HUDManagerBase::ShowScreen(const ls::Ref<ls::RectTransform>& i_Screen, Meth
     AddToActiveScreens(i_Screen->GetGameObject());
 }
 
-void HUDManagerBase::HideScreen(const ls::Ref<ls::RectTransform>& i_Screen, Method i_Functintocall) {
+void HUDManagerBase::HideScreen(const ls::Ref<ls::RectTransform>& i_Screen,
+                                Method i_Functintocall) {
     const auto& hud = Tuning();
     auto tween = ls::Tweens::LocalScale(i_Screen->GetTransform(), glm::vec3(0.0f), hud.ScaleTime)
                      .SetEase(hud.Tween)
@@ -128,7 +135,8 @@ void HUDManagerBase::HideScreen(const ls::Ref<ls::RectTransform>& i_Screen, Meth
     RemoveFromActiveScreens(i_Screen->GetGameObject());
 }
 
-// ---- punches ----------------------------------------------------------------------------------------
+// ---- punches
+// ----------------------------------------------------------------------------------------
 
 HUDManagerBase::Punch& HUDManagerBase::PunchOf(ls::Transform& target) {
     std::erase_if(m_Punches, [](const Punch& p) { return !p.Target; });
@@ -164,17 +172,19 @@ void HUDManagerBase::PunchRect(const ls::Ref<ls::RectTransform>& i_Rect, int i_L
 }
 
 void HUDManagerBase::PunchRect(const ls::Ref<ls::RectTransform>& i_Rect, float i_ScaleFactor,
-                               float i_Time, int i_Loop, float i_Delay,
-                               float i_OriginalScaleFactor, bool i_AddtoActiveScreen) {
+                               float i_Time, int i_Loop, float i_Delay, float i_OriginalScaleFactor,
+                               bool i_AddtoActiveScreen) {
     Punch& punch = PunchOf(i_Rect->GetTransform());
     punch.Rest = glm::vec3(i_OriginalScaleFactor);
     StartPunch(*i_Rect, punch, i_ScaleFactor, i_Time, i_Loop, i_Delay, i_AddtoActiveScreen);
 }
 
-// ---- labels -----------------------------------------------------------------------------------------
+// ---- labels
+// -----------------------------------------------------------------------------------------
 
 void HUDManagerBase::UpdateLevelTxt() {
-    References.LevelTxt->SetText("Level " + std::to_string(StorageManager::Instance()->CurrentLevel()));
+    References.LevelTxt->SetText("Level " +
+                                 std::to_string(StorageManager::Instance()->CurrentLevel()));
 }
 
 void HUDManagerBase::UpdateCurrencyTxt() {

@@ -98,8 +98,8 @@ private:
         ls::TweenHandle Tween;
     };
     Punch& PunchOf(ls::Transform& target);
-    void StartPunch(ls::RectTransform& rect, Punch& punch, float scaleFactor, float time,
-                    int loops, float delay, bool addToActiveScreens);
+    void StartPunch(ls::RectTransform& rect, Punch& punch, float scaleFactor, float time, int loops,
+                    float delay, bool addToActiveScreens);
 
     std::vector<Punch> m_Punches;
 };

@@ -29,7 +29,9 @@ void ProgressBar::OnDisable() {
     GameManagerBase::OnLevelStarted.Unsubscribe(this, &ProgressBar::OnLevelStarted);
 }
 
-void ProgressBar::OnLevelStarted() { Spline = LevelManager::Instance()->CurrentLevel->Spline; }
+void ProgressBar::OnLevelStarted() {
+    Spline = LevelManager::Instance()->CurrentLevel->Spline;
+}
 
 void ProgressBar::UpdateProgressBar() {
     const ls::Path* path = Spline->GetPath();

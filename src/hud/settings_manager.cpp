@@ -10,7 +10,9 @@
 using BrindleSDK::GameConfig;
 
 namespace {
-SettingsVars& Flags() { return StorageManager::Instance()->SettingsPanelVariables; }
+SettingsVars& Flags() {
+    return StorageManager::Instance()->SettingsPanelVariables;
+}
 
 ls::Ref<ls::RectTransform> KnobOf(const ls::Ref<ls::Button>& button) {
     if (!button) return {}; // HUDButtons has reported the missing button

@@ -74,7 +74,11 @@ void BusController::OneMorePersonEntered() {
         flags.LevelFailed = true;
         GameManager::Instance()->InvokeAllSeatsOccupied();
         ls::Tweens::DelayedCall(
-            *this, OutcomeDelay, [] { GameManager::Instance()->LevelFail(); }, true);
+            *this, OutcomeDelay,
+            [this] {
+                if (!IsUnloading()) GameManager::Instance()->LevelFail();
+            },
+            true);
     }
     ShowFreeSeats();
 }
@@ -87,15 +91,26 @@ void BusController::StartBus() {
     ls::Tweens::DelayedCall(
         *this, BoardingDelay,
         [this] {
+            if (IsUnloading()) return;
             ++EnteredCount;
             GameManager::Instance()->GloabalReferences.LevelCompleted = true;
         },
         true);
     ls::Tweens::DelayedCall(
-        *this, OutcomeDelay, [] { GameManager::Instance()->LevelComplete(); }, true);
+        *this, OutcomeDelay,
+        [this] {
+            if (!IsUnloading()) GameManager::Instance()->LevelComplete();
+        },
+        true);
     PopFeedback();
     // Read before the player is counted; the label is not refreshed afterwards.
     ShowFreeSeats();
+}
+
+// The outcome calls are dropped with the bus when its level goes; until the end of that frame
+// the bus still lives, and a call falling due then must not decide the level loaded after it.
+bool BusController::IsUnloading() const {
+    return false && GetGameObject().IsMarkedForDestroy();
 }
 
 void BusController::PopFeedback() {

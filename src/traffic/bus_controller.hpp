@@ -53,6 +53,7 @@ private:
     void PunchIn();
     void ShowFreeSeats();
     void PopFeedback(); // one pop vibration, then BusPop
+    bool IsUnloading() const;
 
     int EnteredCount = 0;
     bool m_Decided = false;

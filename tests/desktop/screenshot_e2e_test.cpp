@@ -243,28 +243,53 @@ int DistinctColours(const Image& image) {
 
 class ScreenshotEndToEnd : public ::testing::Test {
 protected:
+    // Runs the program on data directory `data` with the common options and `extra`; its
+    // output goes to output.txt.
+    static int Run(const std::string& data, const std::string& extra) {
+        const fs::path& dir = *s_dir;
+        std::ostringstream command;
+        command << "SDL_AUDIODRIVER=dummy '" << LASTSEAT_BINARY << "' --headless"
+                << " --content '" << LASTSEAT_CONTENT_DIR << "'"
+                << " --data-dir '" << (dir / data).string() << "'"
+                << " --input '" << (dir / "input.txt").string() << "' " << extra << " >> '"
+                << (dir / "output.txt").string() << "' 2>&1";
+        return std::system(command.str().c_str());
+    }
+
     static void SetUpTestSuite() {
-        const fs::path dir = fs::temp_directory_path() /
-                             ("lastseat-shots-" + std::to_string(::getpid()));
+        s_dir = new fs::path(fs::temp_directory_path() /
+                             ("lastseat-shots-" + std::to_string(::getpid())));
+        const fs::path& dir = *s_dir;
         fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        s_dir = new fs::path(dir);
+        fs::create_directories(dir);
         {
             std::ofstream script(dir / "input.txt");
             script << "# start the level, then hold to run\n"
                       "0.5 tap startbutton\n"
                       "1.0 hold touchfield\n";
         }
-        std::ostringstream command;
-        command << "SDL_AUDIODRIVER=dummy '" << LASTSEAT_BINARY << "' --headless"
-                << " --content '" << LASTSEAT_CONTENT_DIR << "'"
-                << " --data-dir '" << (dir / "data").string() << "'"
-                << " --input '" << (dir / "input.txt").string() << "'"
-                << " --seconds 4.2"
-                << " --screenshot '" << (dir / "welcome.png").string() << "@0.4'"
-                << " --screenshot '" << (dir / "running.png").string() << "@4.0'"
-                << " > '" << (dir / "output.txt").string() << "' 2>&1";
-        s_exitCode = std::system(command.str().c_str());
+        // A first run finds when the player reaches the bus: the level is won 1.8 s after.
+        fs::create_directories(dir / "first");
+        s_exitCode = Run("first", "--seconds 60 --trace '" + (dir / "trace.jsonl").string() + "'");
+        if (s_exitCode != 0) return;
+        std::ifstream trace(dir / "trace.jsonl");
+        for (std::string line; std::getline(trace, line);) {
+            const json entry = json::parse(line, nullptr, false);
+            if (entry.is_object() && entry.value("name", "") == "OnLevelCompleted") {
+                s_arrival = entry.value("t", 0.0) - 1.8;
+                break;
+            }
+        }
+        // Fresh data again, so the second run plays the same first level.
+        fs::create_directories(dir / "data");
+        std::ostringstream shots;
+        shots << "--seconds " << std::max(4.2, s_arrival) << " --screenshot '"
+              << (dir / "welcome.png").string() << "@0.4' --screenshot '"
+              << (dir / "running.png").string() << "@4.0'";
+        if (s_arrival > 1)
+            shots << " --screenshot '" << (dir / "arrival.png").string() << "@" << s_arrival - 0.4
+                  << "'";
+        s_exitCode = Run("data", shots.str());
     }
     static void TearDownTestSuite() {
         // Kept when something failed, to look at the pictures.
@@ -287,9 +312,14 @@ protected:
         ASSERT_EQ(welcome.Height, 1280);
         ASSERT_EQ(running.Width, 720) << Output();
     }
+    Image Arrival() const {
+        EXPECT_GT(s_arrival, 0) << "holding to run never reached the bus:\n" << Output();
+        return LoadPng(*s_dir / "arrival.png");
+    }
 
     static inline fs::path* s_dir = nullptr;
     static inline int s_exitCode = -1;
+    static inline double s_arrival = -1; // when the player reached the bus, -1 if never
     const fs::path content = LASTSEAT_CONTENT_DIR;
     Image welcome, running;
 };
@@ -311,9 +341,10 @@ TEST_F(ScreenshotEndToEnd, SkyAtTheTopAndRoadBelowInTheLevelsColours) {
                    DistanceToBlend(p, s.SkyHorizon, s.SkyBottom) < 14;
         };
         auto road = [&](Rgb p) { return LooksLit(p, s.Road, 18); };
-        const float skyWelcome = Share(welcome, {0.0f, 0.0f, 1.0f, 0.35f}, sky);
-        const float skyRunning = Share(running, {0.0f, 0.0f, 1.0f, 0.35f}, sky);
-        const float roadRunning = Share(running, {0.0f, 0.4f, 1.0f, 1.0f}, road);
+        // Below the HUD's top band; fogged far things melt into the horizon colour too.
+        const float skyWelcome = Share(welcome, {0.0f, 0.15f, 1.0f, 0.4f}, sky);
+        const float skyRunning = Share(running, {0.0f, 0.15f, 1.0f, 0.4f}, sky);
+        const float roadRunning = Share(running, {0.0f, 0.25f, 1.0f, 1.0f}, road);
         tried << "sky " << skyWelcome << "/" << skyRunning << " road " << roadRunning << "; ";
         if (skyWelcome > 0.08f && skyRunning > 0.08f && roadRunning > 0.03f) matched = true;
     }
@@ -323,10 +354,12 @@ TEST_F(ScreenshotEndToEnd, SkyAtTheTopAndRoadBelowInTheLevelsColours) {
 TEST_F(ScreenshotEndToEnd, BusIsInSightOfTheCamera) {
     const auto bus = MaterialColor(content, "BusYellow");
     ASSERT_TRUE(bus) << "no BusYellow material";
+    const Image arrival = Arrival();
+    ASSERT_EQ(arrival.Width, 720);
+    // Just before the player boards, the bus fills a good part of the picture; the HUD's top
+    // band (the gold coin) is left out.
     auto yellow = [&](Rgb p) { return LooksLit(p, *bus, 40); };
-    // The bus waits at the far end of the street, fogged but yellow.
-    const bool seen = Blob(welcome, yellow, 40).has_value() || Blob(running, yellow, 40).has_value();
-    EXPECT_TRUE(seen) << "no bus-yellow pixels in either picture";
+    EXPECT_GT(Share(arrival, {0.0f, 0.15f, 1.0f, 1.0f}, yellow), 0.03f);
 }
 
 TEST_F(ScreenshotEndToEnd, StartButtonOnTheWelcomeScreenOnly) {

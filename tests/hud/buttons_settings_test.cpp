@@ -15,7 +15,9 @@ using Names = std::vector<std::string>;
 constexpr float kOn = 45.0f;
 constexpr float kOff = -45.0f;
 
-float KnobX(const ls::Ref<ls::RectTransform>& knob) { return knob->GetTransform().GetLocalPosition().x; }
+float KnobX(const ls::Ref<ls::RectTransform>& knob) {
+    return knob->GetTransform().GetLocalPosition().x;
+}
 
 void StoreFlags(HudGame& game, bool on) {
     game.Prefs().SetFloat(StorageKeys::Welcome, 1.0f); // not a first run
@@ -67,7 +69,7 @@ TEST_P(SettingsSwitch, OffAndOnAgainComesBackToWhereItStarted) {
     game.Log.Clear();
 
     ASSERT_TRUE(game.Tap("settingbutton"));
-    game.Seconds(0.5f); // the panel pops in
+    game.Seconds(0.5f);               // the panel pops in
     ASSERT_TRUE(game.Tap(sw.Button)); // while the settings pause the game
     game.Seconds(0.3f);
     EXPECT_EQ(game.Prefs().GetInt(sw.Key, -1), 0);
@@ -84,13 +86,15 @@ TEST_P(SettingsSwitch, OffAndOnAgainComesBackToWhereItStarted) {
     EXPECT_EQ(said, (Names{sw.OffLog, sw.OnLog}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, SettingsSwitch,
-    testing::Values(Switch{"sfxbutton", "SFX", "SfxMuted", "SfxUnmuted", &SettingsManager::GetSfxKnob},
-                    Switch{"musicbutton", "Music", "MusicMuted", "Music Unmuted", &SettingsManager::GetMusicKnob},
-                    Switch{"vibrationbutton", "Haptics", "No Vibrations", "Vibrations Enabled",
-                           &SettingsManager::GetVibrationKnob}),
-    [](const auto& info) { return std::string(info.param.Key); });
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsSwitch,
+                         testing::Values(Switch{"sfxbutton", "SFX", "SfxMuted", "SfxUnmuted",
+                                                &SettingsManager::GetSfxKnob},
+                                         Switch{"musicbutton", "Music", "MusicMuted",
+                                                "Music Unmuted", &SettingsManager::GetMusicKnob},
+                                         Switch{"vibrationbutton", "Haptics", "No Vibrations",
+                                                "Vibrations Enabled",
+                                                &SettingsManager::GetVibrationKnob}),
+                         [](const auto& info) { return std::string(info.param.Key); });
 
 TEST(Settings, AClickDuringASlideStillEndsExactlyOnOrOff) {
     HudGame game;
@@ -119,7 +123,10 @@ TEST(Settings, TheMusicSwitchStopsAndStartsTheMusicAtOnce) {
     HudGame game;
     StoreFlags(game, true);
     game.Frames(1);
-    auto* music = game.sound->GetTransform().Find("musicsource")->GetGameObject().GetComponent<ls::AudioSource>();
+    auto* music = game.sound->GetTransform()
+                      .Find("musicsource")
+                      ->GetGameObject()
+                      .GetComponent<ls::AudioSource>();
     ASSERT_TRUE(music->IsPlaying());
     game.Settings().ToggleMusic();
     EXPECT_FALSE(music->IsPlaying());

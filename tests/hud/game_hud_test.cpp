@@ -44,13 +44,15 @@ TEST(GameHud, SettingsPauseAndGiveBackExactlyTheScreensThatWereOn) {
     EXPECT_EQ(game.world->Time().TimeScale, 0.0f);
     EXPECT_EQ(game.Listed(), Names{"settings"});
     EXPECT_TRUE(game.IsOn("bgpanel"));
-    for (const char* name : {"welcome", "in_game", "settingbutton"}) EXPECT_FALSE(game.IsOn(name)) << name;
+    for (const char* name : {"welcome", "in_game", "settingbutton"})
+        EXPECT_FALSE(game.IsOn(name)) << name;
     game.Seconds(0.5f);
     EXPECT_EQ(game.ScaleOf("settings"), glm::vec3(1.0f));
 
     ASSERT_TRUE(game.Tap("settingclosebutton"));
     EXPECT_EQ(game.Listed(), (Names{"welcome", "in_game", "settingbutton"}));
-    for (const char* name : {"welcome", "in_game", "settingbutton"}) EXPECT_TRUE(game.IsOn(name)) << name;
+    for (const char* name : {"welcome", "in_game", "settingbutton"})
+        EXPECT_TRUE(game.IsOn(name)) << name;
     // Still paused while the panel shrinks (0.25 s of real time), running once it is gone.
     EXPECT_EQ(game.world->Time().TimeScale, 0.0f);
     EXPECT_TRUE(game.IsOn("settings"));

@@ -45,15 +45,17 @@ inline Json HudTuning() {
 
 inline Json LevelWithPath(std::vector<std::vector<float>> points) {
     Json path = Json::array();
-    for (const auto& p : points) path.push_back(p);
+    for (const auto& p : points)
+        path.push_back(p);
     Json level = lstest::GameplayFixture::Level(
-        "lvl", Json::array({
-                   {{"name", "path"}, {"components", Json::array({{{"type", "Path"}, {"Points", path}}})}},
-                   {{"name", "Player"},
-                    {"components", Json::array({{{"type", "PathFollower"},
-                                                 {"Path", {{"ref", "path"}}},
-                                                 {"Follow", false}}})}},
-               }));
+        "lvl",
+        Json::array({
+            {{"name", "path"}, {"components", Json::array({{{"type", "Path"}, {"Points", path}}})}},
+            {{"name", "Player"},
+             {"components",
+              Json::array(
+                  {{{"type", "PathFollower"}, {"Path", {{"ref", "path"}}}, {"Follow", false}}})}},
+        }));
     level["components"][0]["Spline"] = {{"ref", "Player"}, {"type", "PathFollower"}};
     return level;
 }
@@ -76,10 +78,10 @@ inline Json SoundTemplate() {
 inline Json HudConfig() {
     Json config = lstest::GameplayFixture::Config({"lvl"});
     config["fields"]["HUD"] = HudTuning();
-    return {{"assets", Json::array({config,
-                                    {{"type", "AudioClip"},
-                                     {"name", "music"},
-                                     {"fields", {{"File", "pop.wav"}}}}})}};
+    return {{"assets",
+             Json::array(
+                 {config,
+                  {{"type", "AudioClip"}, {"name", "music"}, {"fields", {{"File", "pop.wav"}}}}})}};
 }
 
 // What must be in place before the game is built: the log capture and the sounds folder.
@@ -110,12 +112,15 @@ public:
         if (!t) ADD_FAILURE() << "no HUD object " << name;
         return t ? &t->GetGameObject() : nullptr;
     }
-    glm::vec3 ScaleOf(const std::string& name) { return Find(name)->GetTransform().GetLocalScale(); }
+    glm::vec3 ScaleOf(const std::string& name) {
+        return Find(name)->GetTransform().GetLocalScale();
+    }
     bool IsOn(const std::string& name) { return Find(name)->ActiveSelf(); }
 
     std::vector<std::string> Listed() {
         std::vector<std::string> names;
-        for (const auto& s : Hud().ActiveScreens) names.emplace_back(s ? s->GetName() : "<gone>");
+        for (const auto& s : Hud().ActiveScreens)
+            names.emplace_back(s ? s->GetName() : "<gone>");
         return names;
     }
 

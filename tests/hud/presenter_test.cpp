@@ -53,11 +53,12 @@ TEST_P(ScreenFlow, LoadStartEndAndNextLoad) {
     EXPECT_EQ(game.Hud().References.LevelTxt->Value, "Level 2");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HudPresenter, ScreenFlow,
-    testing::Values(Ending{"Won", &BrindleSDK::GameManager::LevelComplete, "levelcomplete", 1.032795f},
-                    Ending{"Lost", &BrindleSDK::GameManager::LevelFail, "levelfail", 1.0f}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(HudPresenter, ScreenFlow,
+                         testing::Values(Ending{"Won", &BrindleSDK::GameManager::LevelComplete,
+                                                "levelcomplete", 1.032795f},
+                                         Ending{"Lost", &BrindleSDK::GameManager::LevelFail,
+                                                "levelfail", 1.0f}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(HudPresenter, LabelsShowTheStoredLevelAndCurrency) {
     HudGame game;

@@ -10,8 +10,12 @@ namespace {
 using hudtest::HudGame;
 using hudtest::LevelWithPath;
 
-float Fill(HudGame& game) { return game.Bar().FillImage->GetFillAmount(); }
-ls::PathFollower& Follower(HudGame& game) { return *game.levels->CurrentLevel->Spline; }
+float Fill(HudGame& game) {
+    return game.Bar().FillImage->GetFillAmount();
+}
+ls::PathFollower& Follower(HudGame& game) {
+    return *game.levels->CurrentLevel->Spline;
+}
 
 struct Case {
     const char* Name;

@@ -8,11 +8,14 @@ namespace {
 using hudtest::HudGame;
 using hudtest::Json;
 
-std::string NameOf(const ls::Component* c) { return c ? std::string(c->GetGameObject().GetName()) : "<empty>"; }
+std::string NameOf(const ls::Component* c) {
+    return c ? std::string(c->GetGameObject().GetName()) : "<empty>";
+}
 
 TEST(HudSetUp, TheAuthoredHudFindsEveryElementByName) {
     HudGame game;
-    EXPECT_EQ(game.Log.Count(ls::LogLevel::Error), 0) << (game.Log.Lines().empty() ? "" : game.Log.Lines()[0].text);
+    EXPECT_EQ(game.Log.Count(ls::LogLevel::Error), 0)
+        << (game.Log.Lines().empty() ? "" : game.Log.Lines()[0].text);
 
     const ReferenceStruct& refs = game.Hud().References;
     const ::Buttons& buttons = game.Buttons();
@@ -37,11 +40,14 @@ TEST(HudSetUp, TheAuthoredHudFindsEveryElementByName) {
         {buttons.RestartButton.Get(), "restartbutton"},
         {game.Bar().FillImage.Get(), "fillimg"},
     };
-    for (const auto& [component, name] : expected) EXPECT_EQ(NameOf(component), name);
+    for (const auto& [component, name] : expected)
+        EXPECT_EQ(NameOf(component), name);
 
     // Each knob is its switch's first child.
-    EXPECT_EQ(game.Settings().GetSfxKnob()->GetTransform().GetParent(), &buttons.SfxButton->GetTransform());
-    EXPECT_EQ(game.Settings().GetMusicKnob()->GetTransform().GetParent(), &buttons.MusicButton->GetTransform());
+    EXPECT_EQ(game.Settings().GetSfxKnob()->GetTransform().GetParent(),
+              &buttons.SfxButton->GetTransform());
+    EXPECT_EQ(game.Settings().GetMusicKnob()->GetTransform().GetParent(),
+              &buttons.MusicButton->GetTransform());
     EXPECT_EQ(game.Settings().GetVibrationKnob()->GetTransform().GetParent(),
               &buttons.VibrationButton->GetTransform());
 
@@ -60,7 +66,8 @@ TEST(HudSetUp, TheAuthoredHudFindsEveryElementByName) {
 // A HUD whose names sit at other depths than in hud.json, with a resting currency scale of 1.5
 // and no restart button.
 Json SmallHud() {
-    auto node = [](const char* name, Json components = Json::array(), Json children = Json::array()) {
+    auto node = [](const char* name, Json components = Json::array(),
+                   Json children = Json::array()) {
         if (!components.is_array()) components = Json::array();
         if (!children.is_array()) children = Json::array();
         components.insert(components.begin(), Json{{"type", "RectTransform"}});
@@ -73,28 +80,34 @@ Json SmallHud() {
     currencyImg["transform"] = {{"scale", {1.5, 1.5, 1}}};
     return {
         {"name", "SmallHud"},
-        {"components", Json::array({{{"type", "Canvas"}},
-                                    {{"type", "HUDManager"}, {"ModifierParentHUD", {{"ref", "deep/mods"}}}},
-                                    {{"type", "HUDButtons"}},
-                                    {{"type", "SettingsManager"}},
-                                    {{"type", "ProgressBar"}}})},
+        {"components",
+         Json::array({{{"type", "Canvas"}},
+                      {{"type", "HUDManager"}, {"ModifierParentHUD", {{"ref", "deep/mods"}}}},
+                      {{"type", "HUDButtons"}},
+                      {{"type", "SettingsManager"}},
+                      {{"type", "ProgressBar"}}})},
         {"children",
-         Json::array({node("welcome", {}, Json::array({node("startbutton", button), node("settingbutton", button)})),
-                      node("deep", {},
-                           Json::array({node("in_game", {},
-                                             Json::array({node("leveltxt", text), node("currencytxt", text),
-                                                          currencyImg,
-                                                          node("fillimg", Json::array({{{"type", "Image"}}}))})),
-                                        node("mods", {},
-                                             Json::array({node("a", Json::array({{{"type", "ModifierButton"}}})),
-                                                          node("b", Json::array({{{"type", "ModifierButton"}}}))}))})),
-                      node("levelcomplete", {}, Json::array({node("nextlevelbutton", button)})),
-                      node("levelfail"),
-                      node("settings", {},
-                           Json::array({node("sfxbutton", button, toggle), node("musicbutton", button, toggle),
-                                        node("vibrationbutton", button, toggle),
-                                        node("settingclosebutton", button)})),
-                      node("bgpanel")})}};
+         Json::array(
+             {node("welcome", {},
+                   Json::array({node("startbutton", button), node("settingbutton", button)})),
+              node("deep", {},
+                   Json::array(
+                       {node("in_game", {},
+                             Json::array({node("leveltxt", text), node("currencytxt", text),
+                                          currencyImg,
+                                          node("fillimg", Json::array({{{"type", "Image"}}}))})),
+                        node("mods", {},
+                             Json::array(
+                                 {node("a", Json::array({{{"type", "ModifierButton"}}})),
+                                  node("b", Json::array({{{"type", "ModifierButton"}}}))}))})),
+              node("levelcomplete", {}, Json::array({node("nextlevelbutton", button)})),
+              node("levelfail"),
+              node("settings", {},
+                   Json::array({node("sfxbutton", button, toggle),
+                                node("musicbutton", button, toggle),
+                                node("vibrationbutton", button, toggle),
+                                node("settingclosebutton", button)})),
+              node("bgpanel")})}};
 }
 
 TEST(HudSetUp, LooksNamesUpAtAnyDepthAndNamesWhatIsMissing) {

@@ -5,6 +5,10 @@
 #include <algorithm>
 
 #include "core/level.hpp"
+#include "hud/hud_manager.hpp"
+#include "platform/ui/pointer_event.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "runner/modifier_button.hpp"
 #include "runner/runner_level.hpp"
 
 namespace {
@@ -303,6 +307,40 @@ TEST(PlayerRunner, AuthoringLookUpsFindTheSkateboardAnimatorAndFollower) {
     level.Spline.Reset();
     level.GetSpline();
     EXPECT_EQ(level.Spline.Get(), runner.PathFollower.Get());
+}
+
+TEST(PlayerRunner, InButtonModeTheOnFootButtonDropsThePickUpAndPops) {
+    lstest::Json config = lstest::GameplayFixture::Config({"run"});
+    config["fields"]["Gameplay"]["ShowModifierButtons"] = true;
+    lstest::GameplayFixture game({{"run", lstest::RunnerLevel(100)}}, config);
+    HUDManager& hud = game.world->CreateGameObject("HUD").AddComponent<HUDManager>();
+    ls::GameObject& buttonObject = game.world->CreateGameObject("humanbutton");
+    auto& rect = buttonObject.AddComponent<ls::RectTransform>();
+    auto& button = buttonObject.AddComponent<ModifierButton>();
+    hud.ModifierButtons = {{&rect, &button}};
+    game.Frames(1); // the level loads and its runner binds button 0
+    game.game->StartLevel();
+    PlayerV2& runner = *PlayerV2::Instance;
+    ASSERT_TRUE(button.ModiferMethodDown);
+    ASSERT_TRUE(button.ModifierMethodUp);
+
+    auto& pickUp = runner.GetGameObject().AddComponent<FakePickUp>();
+    runner.PlayerEquipedModifer = Modifier::Bicycle;
+    runner.ImodifiersInterface = &pickUp;
+    ls::PointerEvent press;
+    button.OnPointerDown(press);
+    EXPECT_EQ(runner.PlayerEquipedModifer, Modifier::None);
+    EXPECT_TRUE(InputController::Instance->Pressed); // the button also holds to run
+    game.Seconds(0.2f);
+    EXPECT_EQ(rect.GetTransform().GetLocalScale(), glm::vec3(3.0f));
+
+    game.Triggers.clear();
+    button.OnPointerUp(press);
+    EXPECT_FALSE(InputController::Instance->Pressed);
+    EXPECT_TRUE(runner.Stopped);
+    EXPECT_EQ(game.Triggers, std::vector<std::string>{"idle"});
+    game.Seconds(0.2f);
+    EXPECT_EQ(rect.GetTransform().GetLocalScale(), glm::vec3(2.0f));
 }
 
 } // namespace

@@ -189,6 +189,15 @@ TEST(BusController, ALevelReloadedBeforeTheOutcomeCancelsIt) {
     EXPECT_EQ(bus.events->Count("OnLevelCompleted"), 0);
     EXPECT_FALSE(bus.game.Flags().LevelCompleted);
     EXPECT_EQ(bus.Label(), "3"); // the new level's bus
+
+    // A call falling due in the very frame the old bus is still being unloaded decides nothing.
+    bus.Bus().StartBus();
+    bus.game.world->Step(0.02f);
+    bus.game.game->RestartLevel();
+    bus.game.world->Step(0.02f); // the player would be counted aboard now
+    EXPECT_FALSE(bus.game.Flags().LevelCompleted);
+    bus.game.Seconds(2.5f);
+    EXPECT_EQ(bus.events->Count("OnLevelCompleted"), 0);
 }
 
 } // namespace

@@ -13,8 +13,8 @@ namespace {
 constexpr int kSamples = Path::SamplesPerSegment;
 
 // Five-point Gauss-Legendre on [0, 1]: nodes and weights.
-constexpr double kGaussX[5] = {0.04691007703066800, 0.23076534494715845, 0.5,
-                               0.76923465505284155, 0.95308992296933200};
+constexpr double kGaussX[5] = {0.04691007703066800, 0.23076534494715845, 0.5, 0.76923465505284155,
+                               0.95308992296933200};
 constexpr double kGaussW[5] = {0.11846344252809454, 0.23931433524968324, 0.28444444444444444,
                                0.23931433524968324, 0.11846344252809454};
 
@@ -42,7 +42,9 @@ void Path::SetPoints(std::vector<glm::vec3> points) {
     m_stale = true;
 }
 
-void Path::Awake() { m_stale = true; } // content wrote Points behind our back
+void Path::Awake() {
+    m_stale = true;
+} // content wrote Points behind our back
 
 // ---- the cache --------------------------------------------------------------------------------
 
@@ -65,7 +67,8 @@ void Path::Rebuild() const {
 
     const size_t n = m_points.size();
     if (n < 2) {
-        m_single = n == 1 ? glm::vec3(toWorld * glm::vec4(m_points[0], 1.0f)) : glm::vec3(toWorld[3]);
+        m_single =
+            n == 1 ? glm::vec3(toWorld * glm::vec4(m_points[0], 1.0f)) : glm::vec3(toWorld[3]);
         return;
     }
 
@@ -79,8 +82,8 @@ void Path::Rebuild() const {
     };
     constexpr double eps = 1e-6;
     for (size_t i = 0; i + 1 < n; ++i) {
-        glm::dvec3 p0 = point(ptrdiff_t(i) - 1), p1 = point(ptrdiff_t(i)), p2 = point(ptrdiff_t(i) + 1),
-                   p3 = point(ptrdiff_t(i) + 2);
+        glm::dvec3 p0 = point(ptrdiff_t(i) - 1), p1 = point(ptrdiff_t(i)),
+                   p2 = point(ptrdiff_t(i) + 1), p3 = point(ptrdiff_t(i) + 2);
         double d1 = std::sqrt(glm::length(p2 - p1));
         Segment s{};
         s.D = glm::vec3(toWorld * glm::vec4(glm::vec3(p1), 1.0f));
@@ -137,7 +140,8 @@ void Path::Rebuild() const {
         for (int k = 0; k < kSamples; ++k) {
             double u0 = k * h;
             double length = 0;
-            for (int g = 0; g < 5; ++g) length += kGaussW[g] * glm::length(Derivative(a, b, c, u0 + kGaussX[g] * h));
+            for (int g = 0; g < 5; ++g)
+                length += kGaussW[g] * glm::length(Derivative(a, b, c, u0 + kGaussX[g] * h));
             length *= h;
             // Slopes of s over the sub-interval; capped at 3x the mean so the model stays monotone.
             double m0 = std::min(glm::length(Derivative(a, b, c, u0)) * h, 3 * length);
@@ -203,7 +207,8 @@ double Path::PercentFromArc(double arc, int& hint) const {
     int idx = std::clamp(hint, 0, last);
     // Followers move a little each frame: a step or two from the hint beats a binary search,
     // which is what a far hint gets.
-    for (int walk = 0; walk < 2 && idx < last && m_samples[size_t(idx) + 1].Arc <= arc; ++walk) ++idx;
+    for (int walk = 0; walk < 2 && idx < last && m_samples[size_t(idx) + 1].Arc <= arc; ++walk)
+        ++idx;
     if (m_samples[size_t(idx)].Arc > arc || (idx < last && m_samples[size_t(idx) + 1].Arc <= arc)) {
         auto it = std::upper_bound(m_samples.begin(), m_samples.end() - 1, arc,
                                    [](double a, const Sample& s) { return a < s.Arc; });
@@ -291,7 +296,8 @@ double Path::Project(glm::vec3 worldPoint) const {
         }
     }
     // Golden-section search over the neighbouring table steps.
-    double lo = double(std::max(best - 1, 0)) / steps, hi = double(std::min(best + 1, steps)) / steps;
+    double lo = double(std::max(best - 1, 0)) / steps,
+           hi = double(std::min(best + 1, steps)) / steps;
     const double r = 0.6180339887498949;
     double x1 = hi - r * (hi - lo), x2 = lo + r * (hi - lo);
     double f1 = dist2(x1), f2 = dist2(x2);

@@ -25,8 +25,8 @@
 
 #include "platform/scene/component.hpp"
 #include "platform/scene/game_object.hpp"
-#include "platform/scene/transform.hpp"
 #include "platform/scene/reflect.hpp"
+#include "platform/scene/transform.hpp"
 
 namespace ls {
 
@@ -87,7 +87,8 @@ private:
     };
 
     void Validate() const {
-        if (m_stale || GetGameObject().GetTransform().Version() != m_builtTransformVersion) Rebuild();
+        if (m_stale || GetGameObject().GetTransform().Version() != m_builtTransformVersion)
+            Rebuild();
     }
     void Rebuild() const;
     PathSample EvaluateBuilt(double percent) const; // Evaluate on a valid cache

@@ -63,13 +63,16 @@ double PathFollower::GetDistance() const {
     return path ? path->CalculateLength(0.0, m_percent) : 0.0;
 }
 
-void PathFollower::Update() { Advance(GetWorld().Time().DeltaTime); }
+void PathFollower::Update() {
+    Advance(GetWorld().Time().DeltaTime);
+}
 
 void PathFollower::Advance(float deltaTime) {
     if (!Adopt()) {
         if (Follow && !m_warnedNoPath) {
             m_warnedNoPath = true;
-            Log::Warning(Str("PathFollower on '", GetName(), "' has no path: it stays where it is"));
+            Log::Warning(
+                Str("PathFollower on '", GetName(), "' has no path: it stays where it is"));
         }
         return;
     }

@@ -38,15 +38,15 @@ public:
 
     // ---- run time ------------------------------------------------------------------------------
     ls::Path* GetPath() const { return Path.Get(); } // nullptr without a live path
-    void SetPath(ls::Path* path);                     // same path again: no change
+    void SetPath(ls::Path* path);                    // same path again: no change
     double GetPercent() const { return m_percent; }
-    void SetPercent(double percent);                  // clamped to [0, 1]; places at once
+    void SetPercent(double percent); // clamped to [0, 1]; places at once
     bool IsFollowing() const { return Follow; }
     void SetFollow(bool follow) { Follow = follow; }
     float GetFollowSpeed() const { return FollowSpeed; } // as set, negative included
     void SetFollowSpeed(float speed) { FollowSpeed = speed; }
     glm::vec2 GetOffset() const { return Offset; }
-    void SetOffset(glm::vec2 offset);                 // places at once
+    void SetOffset(glm::vec2 offset); // places at once
     // The distance travelled from the path's start to the current percent.
     double GetDistance() const;
 
@@ -68,8 +68,8 @@ public:
     }
 
 private:
-    bool Adopt();  // notices a path given through the field; false without a live path
-    void Place();  // puts the object at the current percent
+    bool Adopt(); // notices a path given through the field; false without a live path
+    void Place(); // puts the object at the current percent
     void Place(const PathSample& at, uint32_t curve); // ... already evaluated there
 
     double m_percent = 0;
@@ -77,12 +77,12 @@ private:
     // percent-to-distance lookup; valid while m_arcCurve is the path's CurveVersion.
     double m_arc = 0;
     uint32_t m_arcCurve = 0;
-    int m_hint = 0; // the path table entry of the last step
-    ObjectHandle m_pathHandle;       // the path the percent belongs to
-    uint32_t m_placedCurve = 0;      // the path's CurveVersion at the last placement
+    int m_hint = 0;             // the path table entry of the last step
+    ObjectHandle m_pathHandle;  // the path the percent belongs to
+    uint32_t m_placedCurve = 0; // the path's CurveVersion at the last placement
     glm::vec2 m_placedOffset{0.0f};
     glm::quat m_yaw{1.0f, 0.0f, 0.0f, 0.0f}; // kept for stretches straight up or down
-    bool m_moved = false;            // percent set or travelled since Awake
+    bool m_moved = false;                    // percent set or travelled since Awake
     bool m_warnedNoPath = false;
 };
 

@@ -24,8 +24,12 @@ constexpr float MaxRayLength = 1e6f;
 // Box corners are rounded by the collision margin in the pair tests; keep it small.
 constexpr float BoxMargin = 0.01f;
 
-btVector3 ToBullet(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
-float Finite(float v) { return std::isfinite(v) ? std::abs(v) : 0.0f; }
+btVector3 ToBullet(glm::vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+float Finite(float v) {
+    return std::isfinite(v) ? std::abs(v) : 0.0f;
+}
 
 // What the pair cache keeps in each pair's spare field: the last overlap answer.
 enum PairState : int { PairUnknown = 0, PairApart = 1, PairTouching = 2 };
@@ -47,7 +51,9 @@ struct PairRecord {
     uint64_t SerialA;
     uint64_t SerialB;
     // False once either collider was switched off or destroyed (its body left or was reused).
-    bool Live() const { return A->Registration == RegistrationA && B->Registration == RegistrationB; }
+    bool Live() const {
+        return A->Registration == RegistrationA && B->Registration == RegistrationB;
+    }
 };
 
 bool Before(const PairRecord& x, const PairRecord& y) {
@@ -59,8 +65,12 @@ ShapeKey KeyOf(const Collider& c) {
     key.Center = c.Center;
     key.Trigger = c.IsTrigger ? 1 : 0;
     switch (c.Shape()) {
-    case ColliderShape::Box: key.Size = static_cast<const BoxCollider&>(c).Size; break;
-    case ColliderShape::Sphere: key.Size.x = static_cast<const SphereCollider&>(c).Radius; break;
+    case ColliderShape::Box:
+        key.Size = static_cast<const BoxCollider&>(c).Size;
+        break;
+    case ColliderShape::Sphere:
+        key.Size.x = static_cast<const SphereCollider&>(c).Radius;
+        break;
     case ColliderShape::Capsule: {
         const auto& capsule = static_cast<const CapsuleCollider&>(c);
         key.Size = {capsule.Radius, capsule.Height, 0.0f};
@@ -79,7 +89,8 @@ std::unique_ptr<btCollisionShape> MakeShape(ColliderShape kind, const ShapeKey& 
     out.Kind = kind;
     switch (kind) {
     case ColliderShape::Box: {
-        glm::vec3 half = glm::vec3(Finite(key.Size.x), Finite(key.Size.y), Finite(key.Size.z)) * s * 0.5f;
+        glm::vec3 half =
+            glm::vec3(Finite(key.Size.x), Finite(key.Size.y), Finite(key.Size.z)) * s * 0.5f;
         out.HalfExtents = half;
         auto box = std::make_unique<btBoxShape>(ToBullet(half));
         box->setMargin(std::min(BoxMargin, std::min(half.x, std::min(half.y, half.z))));
@@ -117,7 +128,8 @@ btDefaultCollisionConstructionInfo CollisionInfo() {
 struct RayCollector {
     RayCollector(glm::vec3 origin, glm::vec3 direction, float length, uint32_t mask, bool triggers)
         : Origin(origin), Direction(direction), Length(length), Mask(mask), Triggers(triggers) {
-        for (int i = 0; i < 3; ++i) Inverse[i] = direction[i] == 0 ? float(BT_LARGE_FLOAT) : 1 / direction[i];
+        for (int i = 0; i < 3; ++i)
+            Inverse[i] = direction[i] == 0 ? float(BT_LARGE_FLOAT) : 1 / direction[i];
     }
 
     struct Item {
@@ -193,7 +205,9 @@ struct RayCollector {
 } // namespace
 
 struct PhysicsWorld::Impl {
-    Impl() : Config(CollisionInfo()), Dispatcher(&Config), Collision(&Dispatcher, &Broadphase, &Config) {
+    Impl()
+        : Config(CollisionInfo()), Dispatcher(&Config),
+          Collision(&Dispatcher, &Broadphase, &Config) {
         Broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&Filter);
         Collision.setForceUpdateAllAabbs(false);
         // A moved collider's tree box is stretched by half its size in the way it moves, so
@@ -284,14 +298,16 @@ struct PhysicsWorld::Impl {
 
     void FindOverlaps() {
         Current.clear();
-        btBroadphasePairArray& pairs = Broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+        btBroadphasePairArray& pairs =
+            Broadphase.getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); ++i) {
             btBroadphasePair& pair = pairs[i];
             auto* oa = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
             auto* ob = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
             PhysicsBody* a = BodyOf(oa);
             PhysicsBody* b = BodyOf(ob);
-            if (pair.m_internalTmpValue == PairUnknown || a->MovedPass == Pass || b->MovedPass == Pass)
+            if (pair.m_internalTmpValue == PairUnknown || a->MovedPass == Pass ||
+                b->MovedPass == Pass)
                 pair.m_internalTmpValue = detail::ShapesOverlap(*a, *b) ? PairTouching : PairApart;
             if (pair.m_internalTmpValue != PairTouching) continue;
             if (a->Serial > b->Serial) std::swap(a, b);
@@ -325,17 +341,21 @@ struct PhysicsWorld::Impl {
 
     // Every enabled component of `self`'s object hears about `other`. Handlers may switch
     // things off or destroy them: the pair stops as soon as either collider is gone.
-    void DeliverTo(const PairRecord& pair, const PhysicsBody& self, const PhysicsBody& other, bool enter) {
+    void DeliverTo(const PairRecord& pair, const PhysicsBody& self, const PhysicsBody& other,
+                   bool enter) {
         if (!pair.Live()) return;
         Listeners.clear();
-        for (const auto& c : self.Owning->Components()) Listeners.push_back(c->Handle());
+        for (const auto& c : self.Owning->Components())
+            Listeners.push_back(c->Handle());
         for (ObjectHandle h : Listeners) {
             if (!pair.Live()) return;
             auto* c = static_cast<Component*>(Object::FromHandle(h));
             if (!c || !c->IsActiveAndEnabled()) continue;
             Collider& otherCollider = *other.Owner;
-            if (enter) Guarded(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(otherCollider); });
-            else Guarded(c, "OnTriggerExit", [&] { c->OnTriggerExit(otherCollider); });
+            if (enter)
+                Guarded(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(otherCollider); });
+            else
+                Guarded(c, "OnTriggerExit", [&] { c->OnTriggerExit(otherCollider); });
         }
     }
 };
@@ -398,20 +418,27 @@ void PhysicsWorld::Remove(Collider& collider) {
     w.Pool.push_back(std::move(owned));
 }
 
-void PhysicsWorld::QueueMove(Rigidbody& body) { m_impl->Moves.emplace_back(body); }
-
-void PhysicsWorld::SyncTransforms() {
-    for (auto& body : m_impl->Bodies) m_impl->Sync(*body);
+void PhysicsWorld::QueueMove(Rigidbody& body) {
+    m_impl->Moves.emplace_back(body);
 }
 
-int PhysicsWorld::ColliderCount() const { return int(m_impl->Bodies.size()); }
+void PhysicsWorld::SyncTransforms() {
+    for (auto& body : m_impl->Bodies)
+        m_impl->Sync(*body);
+}
+
+int PhysicsWorld::ColliderCount() const {
+    return int(m_impl->Bodies.size());
+}
 
 int PhysicsWorld::OverlapCount() const {
     return int(std::count_if(m_impl->Previous.begin(), m_impl->Previous.end(),
                              [](const PairRecord& r) { return r.Live(); }));
 }
 
-void PhysicsWorld::OnInput(World&) { SyncTransforms(); }
+void PhysicsWorld::OnInput(World&) {
+    SyncTransforms();
+}
 
 void PhysicsWorld::OnPhysicsStep(World&, float) {
     Impl& w = *m_impl;
@@ -421,15 +448,18 @@ void PhysicsWorld::OnPhysicsStep(World&, float) {
     w.FindOverlaps();
     w.Compare();
     // Exits first: something that leaves one zone for the next hears it in that order.
-    for (const PairRecord& pair : w.Exits) w.Deliver(pair, false);
-    for (const PairRecord& pair : w.Enters) w.Deliver(pair, true);
+    for (const PairRecord& pair : w.Exits)
+        w.Deliver(pair, false);
+    for (const PairRecord& pair : w.Enters)
+        w.Deliver(pair, true);
 }
 
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float length, uint32_t layerMask,
                            RaycastHit* hit, RayTriggers triggers) const {
     float norm2 = glm::dot(direction, direction);
     if (!(norm2 > 0) || !std::isfinite(norm2) || !(length > 0)) return false;
-    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z))
+        return false;
     glm::vec3 dir = direction / std::sqrt(norm2);
     length = std::min(length, MaxRayLength);
     RayCollector collector(origin, dir, length, layerMask, triggers == RayTriggers::Hit);

@@ -41,13 +41,20 @@ bool IsValidUtf8(std::string_view text) {
 
 std::string Describe(const Json& v) {
     switch (v.type()) {
-    case Json::value_t::string: return "a string " + v.dump();
-    case Json::value_t::boolean: return v.dump();
-    case Json::value_t::null: return "null";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::number_float: return "the number " + v.dump();
-    default: return "the integer " + v.dump();
+    case Json::value_t::string:
+        return "a string " + v.dump();
+    case Json::value_t::boolean:
+        return v.dump();
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::object:
+        return "an object";
+    case Json::value_t::array:
+        return "a list";
+    case Json::value_t::number_float:
+        return "the number " + v.dump();
+    default:
+        return "the integer " + v.dump();
     }
 }
 
@@ -65,14 +72,17 @@ PreferenceStore& PreferenceStore::Current() {
     return fallback;
 }
 
-// ---- values ----------------------------------------------------------------------------------------
+// ---- values
+// ----------------------------------------------------------------------------------------
 
 const PreferenceStore::Value* PreferenceStore::Find(std::string_view key) const {
     auto it = m_values.find(key);
     return it == m_values.end() ? nullptr : &it->second;
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 PrefType PreferenceStore::TypeOf(std::string_view key) const {
     const Value* v = Find(key);
@@ -84,7 +94,8 @@ PrefType PreferenceStore::TypeOf(std::string_view key) const {
 
 std::vector<std::string> PreferenceStore::Keys() const {
     std::vector<std::string> out;
-    for (const auto& [key, value] : m_values) out.push_back(key);
+    for (const auto& [key, value] : m_values)
+        out.push_back(key);
     return out;
 }
 
@@ -119,7 +130,9 @@ void PreferenceStore::Put(std::string_view key, Value value) {
     m_dirty = m_attemptPending = true;
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) { Put(key, value); }
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    Put(key, value);
+}
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
@@ -150,7 +163,8 @@ void PreferenceStore::DeleteAll() {
     m_dirty = m_attemptPending = true;
 }
 
-// ---- the file ------------------------------------------------------------------------------------------
+// ---- the file
+// ------------------------------------------------------------------------------------------
 
 bool PreferenceStore::Load(const fs::path& file) {
     m_file = file;
@@ -183,8 +197,9 @@ bool PreferenceStore::Load(const fs::path& file) {
                 problems.push_back("is not valid JSON (truncated or damaged)");
                 unreadable = true;
             } else if (!root.is_object()) {
-                problems.push_back(Str("expected an object of \"int\", \"float\" and \"string\", got ",
-                                       Describe(root)));
+                problems.push_back(
+                    Str("expected an object of \"int\", \"float\" and \"string\", got ",
+                        Describe(root)));
                 unreadable = true;
             }
         }
@@ -200,13 +215,15 @@ bool PreferenceStore::Load(const fs::path& file) {
             if (found == root.end()) continue;
             const Json& values = *found;
             if (!values.is_object()) {
-                problems.push_back(Str("/", section, ": expected an object, got ", Describe(values)));
+                problems.push_back(
+                    Str("/", section, ": expected an object, got ", Describe(values)));
                 continue;
             }
             for (const auto& [key, v] : values.items()) {
                 const std::string where = Str("/", section, "/", key);
                 if (m_values.count(key)) {
-                    problems.push_back(Str(where, ": the key is already stored under another type"));
+                    problems.push_back(
+                        Str(where, ": the key is already stored under another type"));
                     continue;
                 }
                 if (section == "int") {
@@ -223,8 +240,10 @@ bool PreferenceStore::Load(const fs::path& file) {
                     else
                         problems.push_back(Str(where, ": expected a number, got ", Describe(v)));
                 } else {
-                    if (v.is_string()) m_values.emplace(key, v.get<std::string>());
-                    else problems.push_back(Str(where, ": expected a string, got ", Describe(v)));
+                    if (v.is_string())
+                        m_values.emplace(key, v.get<std::string>());
+                    else
+                        problems.push_back(Str(where, ": expected a string, got ", Describe(v)));
                 }
             }
         }
@@ -232,7 +251,8 @@ bool PreferenceStore::Load(const fs::path& file) {
     if (problems.empty()) return true;
 
     std::string list;
-    for (const auto& p : problems) list += (list.empty() ? "" : "; ") + p;
+    for (const auto& p : problems)
+        list += (list.empty() ? "" : "; ") + p;
     std::string error;
     m_keptAside = KeepFileAside(file, "corrupt", error);
     std::string outcome;
@@ -243,14 +263,11 @@ bool PreferenceStore::Load(const fs::path& file) {
     } else {
         outcome = Str("; kept as ", m_keptAside.filename().string());
     }
-    if (unreadable || m_values.empty())
-        Log::Error(Str("prefs: ", file.string(), ": ", list, outcome,
-                       "; starting from empty preferences"));
-    else
-        Log::Error(Str("prefs: ", file.string(), ": ", list, outcome, "; loaded the other ",
-                       m_values.size(), " value(s)"));
-    // What was loaded is not on disk under the file's name any more.
-    m_dirty = m_attemptPending = !m_values.empty();
+    // A file with any fault is not half-used: the values that did read may belong with the
+    // ones that did not (a first-run marker without its level), and the file itself is kept.
+    m_values.clear();
+    Log::Error(
+        Str("prefs: ", file.string(), ": ", list, outcome, "; starting from empty preferences"));
     return false;
 }
 
@@ -263,9 +280,12 @@ bool PreferenceStore::Save() {
     if (m_writeBlocked) return false;
     Json root = {{"int", Json::object()}, {"float", Json::object()}, {"string", Json::object()}};
     for (const auto& [key, value] : m_values) {
-        if (auto* i = std::get_if<int>(&value)) root["int"][key] = *i;
-        else if (auto* f = std::get_if<float>(&value)) root["float"][key] = FloatForJson(*f);
-        else root["string"][key] = std::get<std::string>(value);
+        if (auto* i = std::get_if<int>(&value))
+            root["int"][key] = *i;
+        else if (auto* f = std::get_if<float>(&value))
+            root["float"][key] = FloatForJson(*f);
+        else
+            root["string"][key] = std::get<std::string>(value);
     }
     std::string error;
     if (!WriteFileAtomically(m_file, root.dump(2) + "\n", error)) {

@@ -34,14 +34,15 @@ public:
 
     // Setting the value a key already holds changes nothing (and writes nothing).
     void SetInt(std::string_view key, int value);
-    void SetFloat(std::string_view key, float value);        // NaN and infinities are refused
+    void SetFloat(std::string_view key, float value);             // NaN and infinities are refused
     void SetString(std::string_view key, std::string_view value); // invalid UTF-8 is refused
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
     // ---- the file -------------------------------------------------------------------------------
     // Binds the store to `file` and replaces its values with the file's. A missing file gives an
-    // empty store. Returns false when the file was bad: it was renamed aside and an error logged.
+    // empty store. Returns false when the file was bad in any way (unreadable, not JSON, a value
+    // of the wrong type): it was renamed aside, an error logged, and the store starts empty.
     bool Load(const std::filesystem::path& file);
     const std::filesystem::path& File() const { return m_file; } // empty: memory only
     // Where a bad file was put by the last Load (empty when none).

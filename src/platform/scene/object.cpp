@@ -36,7 +36,9 @@ Object::~Object() {
     detail::FreeSlots().push_back(m_handle.index);
 }
 
-bool Object::IsA(const TypeInfo& type) const { return GetType().IsA(type); }
+bool Object::IsA(const TypeInfo& type) const {
+    return GetType().IsA(type);
+}
 
 void ThrowMissingReference(const char* field, const char* typeName) {
     std::string message = "missing reference";

@@ -81,8 +81,8 @@ public:
     }
     Ref(T& object) : Ref(&object) {}
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : m_ptr(other.Get()), m_handle(other.Get() ? other.Handle() : ObjectHandle{}) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+        : m_ptr(other.Get()), m_handle(other.Get() ? other.Handle() : ObjectHandle{}) {}
 
     // The "refers to a live object" test.
     explicit operator bool() const { return m_ptr != nullptr && detail::IsLive(m_handle); }
@@ -109,8 +109,10 @@ private:
         return *m_ptr;
     }
     static const char* TypeNameOf() {
-        if constexpr (requires { T::StaticType(); }) return T::StaticType().Name.c_str();
-        else return nullptr;
+        if constexpr (requires { T::StaticType(); })
+            return T::StaticType().Name.c_str();
+        else
+            return nullptr;
     }
 
     T* m_ptr = nullptr;

@@ -90,7 +90,8 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
+    while (t->m_parent)
+        t = t->m_parent;
     return *t;
 }
 
@@ -98,13 +99,14 @@ void Transform::MarkDirty() {
     ++m_version;
     if (m_dirty) return; // children were marked when this one was
     m_dirty = true;
-    for (Transform* c : m_children) c->MarkDirty();
+    for (Transform* c : m_children)
+        c->MarkDirty();
 }
 
 void Transform::UpdateWorld() const {
     if (!m_dirty) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                      glm::scale(glm::mat4(1.0f), m_localScale);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) *
+                      glm::mat4_cast(m_localRotation) * glm::scale(glm::mat4(1.0f), m_localScale);
     if (m_parent) {
         m_world = m_parent->LocalToWorld() * local;
         m_worldRotation = m_parent->GetRotation() * m_localRotation;
@@ -133,7 +135,9 @@ void Transform::SetLocalScale(glm::vec3 s) {
     MarkDirty();
 }
 
-glm::vec3 Transform::GetPosition() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 Transform::GetPosition() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
 
 void Transform::SetPosition(glm::vec3 p) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(p) : p;
@@ -164,7 +168,8 @@ void Transform::SetPositionAndRotation(glm::vec3 p, const glm::quat& q) {
 
 glm::vec3 Transform::GetLossyScale() const {
     glm::vec3 s = m_localScale;
-    for (const Transform* t = m_parent; t; t = t->m_parent) s *= t->m_localScale;
+    for (const Transform* t = m_parent; t; t = t->m_parent)
+        s *= t->m_localScale;
     return s;
 }
 
@@ -178,8 +183,10 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
 
 void Transform::Rotate(glm::vec3 eulerDegrees, Space relativeTo) {
     glm::quat delta = EulerToQuat(eulerDegrees);
-    if (relativeTo == Space::Self) SetLocalRotation(m_localRotation * delta);
-    else SetRotation(delta * GetRotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(m_localRotation * delta);
+    else
+        SetRotation(delta * GetRotation());
 }
 
 void Transform::Translate(glm::vec3 delta, Space relativeTo) {
@@ -214,18 +221,23 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     GameObject& self = GetGameObject();
     World& world = GetWorld();
-    if (m_parent) DetachFromParent();
-    else std::erase(world.m_roots, &self);
+    if (m_parent)
+        DetachFromParent();
+    else
+        std::erase(world.m_roots, &self);
     m_parent = parent;
-    if (parent) parent->m_children.push_back(this);
-    else world.m_roots.push_back(&self);
+    if (parent)
+        parent->m_children.push_back(this);
+    else
+        world.m_roots.push_back(&self);
     world.OrderChanged();
 
     if (worldPositionStays) {
         m_localPosition = parent ? parent->InverseTransformPoint(pos) : pos;
         m_localRotation = parent ? glm::normalize(glm::inverse(parent->GetRotation()) * rot) : rot;
         glm::vec3 parentScale = parent ? parent->GetLossyScale() : glm::vec3(1.0f);
-        for (int i = 0; i < 3; ++i) m_localScale[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
+        for (int i = 0; i < 3; ++i)
+            m_localScale[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
     }
     m_dirty = false; // force the walk below to reach every child
     MarkDirty();

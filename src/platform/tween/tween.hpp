@@ -1,10 +1,10 @@
 #pragma once
 // The tween module: smooth changes of a value over time, and delayed calls.
 //
-//   Ease, Evaluate(ease, t)          ease.hpp           Penner curves by name (content authors
-//   them) LoopType, TweenHandle (Tween)    tween_system.hpp   loop kinds; a handle whose setters
-//   chain TweenSystem                      tween_system.hpp   owns and runs the tweens of one World
-//   Tweens::...                      here               what game code calls
+//   Ease, Evaluate(ease, t)        ease.hpp           Penner curves by name (content authors them)
+//   LoopType, TweenHandle (Tween)  tween_system.hpp   loop kinds; a handle whose setters chain
+//   TweenSystem                    tween_system.hpp   owns and runs the tweens of one World
+//   Tweens::...                    here               what game code calls
 //
 // The World owns the TweenSystem (world.AddSystem<TweenSystem>()); it advances in phase 5 of the
 // frame, after Update. A tween holds its target weakly: when the target dies the tween ends
@@ -59,8 +59,8 @@ TweenHandle DelayedCall(float seconds, std::function<void()> callback, bool unsc
 TweenHandle DelayedCall(Object& owner, float seconds, std::function<void()> callback,
                         bool unscaled = false);
 
-// Ends every tween and delayed call on `target` (for transform tweens the Transform, not its
-// GameObject); with `complete` each jumps to its final value and fires its completion.
+// Ends every tween and delayed call on `target` (given a GameObject, those on its Transform
+// too); with `complete` each jumps to its final value and fires its completion.
 int Kill(Object& target, bool complete = false);
 
 } // namespace Tweens

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/game_object.hpp"
 #include "platform/scene/transform.hpp"
 
 namespace ls {
@@ -274,13 +275,17 @@ void TweenSystem::Advance(float deltaTime, float unscaledDeltaTime) {
         if (kind == Kind::FloatPtr) {
             FloatValue& v = floats[h.Slot];
             *v.Value = v.Start + v.Change * eased;
-        } else if (kind == Kind::LocalPosition || kind == Kind::Position || kind == Kind::LocalScale) {
+        } else if (kind == Kind::LocalPosition || kind == Kind::Position ||
+                   kind == Kind::LocalScale) {
             const VecValue& v = vecs[h.Slot];
             const glm::vec3 value = v.Start + v.Change * eased;
             Transform& t = AsTransform(target);
-            if (kind == Kind::LocalPosition) t.SetLocalPosition(value);
-            else if (kind == Kind::Position) t.SetPosition(value);
-            else t.SetLocalScale(value);
+            if (kind == Kind::LocalPosition)
+                t.SetLocalPosition(value);
+            else if (kind == Kind::Position)
+                t.SetPosition(value);
+            else
+                t.SetLocalScale(value);
         } else {
             Apply(i, target, eased);
             refetch();
@@ -550,11 +555,18 @@ void TweenSystem::KillAt(size_t i, bool complete) {
 
 int TweenSystem::Kill(Object& target, bool complete) {
     const ObjectHandle handle = target.Handle();
+    // Given an object, its transform's tweens end too: "kill the tweens of this thing".
+    ObjectHandle transform{};
+    if (auto* object = dynamic_cast<GameObject*>(&target))
+        transform = object->GetTransform().Handle();
     PassScope pass(*this);
     const size_t count = m_hot.size(); // not what completions start meanwhile
     int killed = 0;
     for (size_t i = 0; i < count; ++i) {
-        if ((m_hot[i].Flags & Dead) || m_hot[i].Target != handle) continue;
+        if (m_hot[i].Flags & Dead) continue;
+        if (m_hot[i].Target != handle &&
+            (transform.generation == 0 || m_hot[i].Target != transform))
+            continue;
         KillAt(i, complete);
         ++killed;
     }

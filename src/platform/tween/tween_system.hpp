@@ -96,28 +96,26 @@ public:
     TweenHandle Float(Object& owner, std::function<float()> get, std::function<void(float)> set,
                       float end, float duration);
 
-    // ---- opacity
-    // ---------------------------------------------------------------------------------- Render and
-    // UI code (sprite, image) or the game pass their own accessors; this module knows neither
-    // class. `target` is the sprite or image component: its death ends the tween.
+    // ---- opacity -----------------------------------------------------------------------------
+    // Render and UI code (sprite, image) or the game pass their own accessors; this module knows
+    // neither class. `target` is the sprite or image component: its death ends the tween.
     TweenHandle Opacity(Object& target, std::function<float()> get, std::function<void(float)> set,
                         float endAlpha, float duration);
     // The alpha of a colour property; r, g and b are read back each step and left as they are.
     TweenHandle Alpha(Object& target, std::function<Color()> get, std::function<void(Color)> set,
                       float endAlpha, float duration);
 
-    // ---- delayed calls
-    // --------------------------------------------------------------------------- Calls `callback`
-    // (guarded) once after `seconds`. With an owner the call is dropped if the owner dies first,
-    // Kill(owner) cancels it and errors name the owner.
+    // ---- delayed calls -----------------------------------------------------------------------
+    // Calls `callback` (guarded) once after `seconds`. With an owner the call is dropped if the
+    // owner dies first, Kill(owner) cancels it and errors name the owner.
     TweenHandle DelayedCall(float seconds, std::function<void()> callback, bool unscaled = false);
     TweenHandle DelayedCall(Object& owner, float seconds, std::function<void()> callback,
                             bool unscaled = false);
 
-    // ---- ending
-    // ------------------------------------------------------------------------------------- Ends
-    // every tween and delayed call on `target`; with `complete` each first jumps to its final value
-    // and fires its completion. Returns how many were ended.
+    // ---- ending ------------------------------------------------------------------------------
+    // Ends every tween and delayed call on `target` (given a GameObject, those on its Transform
+    // too); with `complete` each first jumps to its final value and fires its completion.
+    // Returns how many were ended.
     int Kill(Object& target, bool complete = false);
     // Ends everything silently.
     void KillAll();

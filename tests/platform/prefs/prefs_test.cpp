@@ -176,7 +176,7 @@ TEST(PreferenceStore, AWriteThatFailsBeforeTheRenameLeavesTheOldFile) {
     EXPECT_EQ(reloaded.GetInt("Currency"), 5);
 }
 
-TEST(PreferenceStore, ABadFileIsKeptAsideAndPlayStartsFromWhatCanBeRead) {
+TEST(PreferenceStore, ABadFileIsKeptAsideAndPlayStartsEmpty) {
     std::string randomBytes;
     std::mt19937 rng(7);
     for (int i = 0; i < 256; ++i) randomBytes.push_back(char(rng() & 0xff));
@@ -186,22 +186,20 @@ TEST(PreferenceStore, ABadFileIsKeptAsideAndPlayStartsFromWhatCanBeRead) {
         const char* what;
         std::string contents;
         const char* reason;
-        std::vector<std::string> kept; // keys loaded anyway
     } cases[] = {
-        {"truncated", good.substr(0, good.size() / 2), "not valid JSON", {}},
-        {"random bytes", randomBytes, "not valid JSON", {}},
-        {"empty", "", "not valid JSON", {}},
-        {"not an object", "[1, 2]", "expected an object", {}},
+        {"truncated", good.substr(0, good.size() / 2), "not valid JSON"},
+        {"random bytes", randomBytes, "not valid JSON"},
+        {"empty", "", "not valid JSON"},
+        {"not an object", "[1, 2]", "expected an object"},
         {"wrong value types",
          R"({"int": {"CurrentLevel": 4, "Music": "yes", "Big": 3000000000, "Half": 2.5},
              "float": {"welcome": true, "speed": 2}, "string": {"name": 5, "ok": "x"}})",
-         "/int/Music: expected an integer, got a string \"yes\"",
-         {"CurrentLevel", "ok", "speed"}},
+         "/int/Music: expected an integer, got a string \"yes\""},
         {"section of the wrong kind", R"({"int": [1], "string": {"ok": "x"}})",
-         "/int: expected an object, got a list", {"ok"}},
-        {"unknown section", R"({"bool": {"a": true}, "int": {"n": 1}})", "/bool: unknown section", {"n"}},
+         "/int: expected an object, got a list"},
+        {"unknown section", R"({"bool": {"a": true}, "int": {"n": 1}})", "/bool: unknown section"},
         {"one key twice", R"({"int": {"welcome": 0}, "float": {"welcome": 1.0}})",
-         "/float/welcome: the key is already stored under another type", {"welcome"}},
+         "/float/welcome: the key is already stored under another type"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,7 +209,7 @@ TEST(PreferenceStore, ABadFileIsKeptAsideAndPlayStartsFromWhatCanBeRead) {
         ls::LogCapture log;
         ls::PreferenceStore store;
         EXPECT_FALSE(store.Load(file));
-        EXPECT_EQ(store.Keys(), c.kept);
+        EXPECT_TRUE(store.Keys().empty());
 
         // The bad file is kept, byte for byte, under a new name; the error names both.
         const auto aside = KeptAside(dir.Path());
@@ -224,13 +222,15 @@ TEST(PreferenceStore, ABadFileIsKeptAsideAndPlayStartsFromWhatCanBeRead) {
         EXPECT_NE(line.find(c.reason), std::string::npos) << line;
         EXPECT_NE(line.find(aside[0].filename().string()), std::string::npos) << line;
 
-        // What was kept is written back at the next save; a fresh file replaces the bad one.
-        EXPECT_EQ(store.IsDirty(), !c.kept.empty());
+        EXPECT_NE(line.find("starting from empty preferences"), std::string::npos) << line;
+
+        // Nothing is written until something changes; then a fresh file replaces the bad one.
+        EXPECT_FALSE(store.IsDirty());
         store.SetInt("after", 1);
         ASSERT_TRUE(store.Save());
         ls::PreferenceStore reloaded;
         EXPECT_TRUE(reloaded.Load(file));
-        EXPECT_EQ(reloaded.Keys().size(), c.kept.size() + 1);
+        EXPECT_EQ(reloaded.Keys(), std::vector<std::string>{"after"});
     }
 }
 

@@ -233,6 +233,11 @@ TEST_F(TweenTest, KillEndsEveryTweenOnTheTargetOptionallyCompleting) {
         EXPECT_TRUE(other.IsActive());
         tweens.KillAll();
     }
+    // Given the object, the tweens of its transform end as well as those on the object itself.
+    ls::TweenHandle scale = ls::Tweens::LocalScale(bystander.GetTransform(), glm::vec3(2), 9);
+    ls::TweenHandle call = DelayedCall(bystander, 5, [] {});
+    EXPECT_EQ(ls::Tweens::Kill(bystander), 2);
+    EXPECT_FALSE(scale.IsActive() || call.IsActive());
 }
 
 TEST_F(TweenTest, DestroyedTargetEndsItsTweensSilently) {

@@ -1,0 +1,12 @@
+// Registers the camera's components (the view on the runner, the shake, the wind).
+#include "feedback/camera_folow.hpp"
+#include "feedback/camera_shake.hpp"
+#include "feedback/winf_effect.hpp"
+#include "platform/scene/reflect.hpp"
+
+void RegisterCameraTypes() {
+    auto& registry = ls::TypeRegistry::Global();
+    registry.Register(cameraShake::StaticType());
+    registry.Register(WinfEffect::StaticType());
+    registry.Register(CameraFolow::StaticType());
+}
