@@ -8,6 +8,8 @@
 #include <optional>
 #include <thread>
 
+#include <sys/resource.h>
+
 #include "app/input_script.hpp"
 #include "app/modes.hpp"
 #include "app/session.hpp"
@@ -117,24 +119,36 @@ private:
     int m_fast = 0;
 };
 
-// Frame times and draw calls of the session, logged at exit: how it ran on this machine.
+// Frame times, the work in them and draw calls of the session, logged at exit: how the game ran
+// on this machine.
 class FrameStats {
 public:
-    void Add(float seconds, int drawCalls) {
-        if (m_times.size() < 100000) m_times.push_back(seconds);
+    // `frame` is the time between frames, `work` the part spent stepping, drawing and swapping.
+    void Add(float frame, float work, int drawCalls) {
+        if (m_frameTimes.size() < kKept) {
+            m_frameTimes.push_back(frame);
+            m_workTimes.push_back(work);
+        }
         m_drawCalls += drawCalls;
         ++m_frames;
     }
     void Log() {
-        if (m_times.empty()) return;
-        std::nth_element(m_times.begin(), m_times.begin() + long(m_times.size() / 2), m_times.end());
-        const float median = m_times[m_times.size() / 2];
-        ls::Log::Info(ls::Str("frames ", m_frames, ", median frame time ", median * 1000.0f,
-                              " ms, draw calls per frame ", double(m_drawCalls) / double(m_frames)));
+        if (m_frames == 0) return;
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        ls::Log::Info(ls::Str("frames ", m_frames, ", median frame time ", Median(m_frameTimes),
+                              " ms, median work ", Median(m_workTimes), " ms, draw calls per frame ",
+                              double(m_drawCalls) / double(m_frames), ", peak memory ",
+                              usage.ru_maxrss / 1024, " MB"));
     }
 
 private:
-    std::vector<float> m_times;
+    static constexpr size_t kKept = 100000;
+    static float Median(std::vector<float>& v) {
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        return v[v.size() / 2] * 1000.0f;
+    }
+    std::vector<float> m_frameTimes, m_workTimes;
     long m_drawCalls = 0;
     long m_frames = 0;
 };
@@ -247,7 +261,7 @@ int RunWindow(const Options& options) {
         last = now;
         world.Step(dt);
         renderer.Draw(gather.Frame(), size.x, size.y);
-        if (!firstFrame) stats.Add(dt, renderer.LastStats().DrawCalls);
+        const int drawCalls = renderer.LastStats().DrawCalls;
         // Read before the swap: the back buffer is undefined after it.
         if (screenshot) {
             const auto file = session.DataDir / ScreenshotName();
@@ -258,6 +272,8 @@ int RunWindow(const Options& options) {
                 std::fprintf(stderr, "lastseat: %s\n", error.c_str());
         }
         window->SwapBuffers();
+        if (!firstFrame)
+            stats.Add(dt, std::chrono::duration<float>(Clock::now() - now).count(), drawCalls);
         // Without vsync (refused, or a driver that says yes and does not wait) keep to the
         // display's rate rather than spinning a core at thousands of frames a second.
         pacer.FrameDone(now);

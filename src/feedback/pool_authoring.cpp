@@ -270,6 +270,22 @@ bool RewriteScene(ls::ContentLibrary& library, std::string_view file, const std:
     else
         manager->Clear();
 
+    // Saved references find a holder by name: an unlisted object of the same name (a holder
+    // left from a bake whose HoldersInfo was edited away) would take the new holder's place.
+    for (const HolderData& data : manager->HoldersInfo) {
+        const std::string_view name = data.Holder->GetName();
+        int same = 0;
+        for (const ls::Transform* child : manager->GetTransform().Children())
+            same += child->GetGameObject().GetName() == name;
+        if (same > 1) {
+            error = std::string(file) + ": " + PointerText(pool.Pointer) +
+                    ": the pool object has a child \"" + std::string(name) +
+                    "\" that HoldersInfo does not list; remove it, or list it " +
+                    "in HoldersInfo so that baking replaces it";
+            return false;
+        }
+    }
+
     const std::string poolPath = PoolRefPath(pool);
     OrderedJson node = *pool.Chain.back();
     OrderedJson children = OrderedJson::array();

@@ -102,81 +102,82 @@ void HUDManagerBase::TurnOffAllScreens(const ls::Ref<ls::GameObject>& i_Excluded
 // ---- pops
 // -------------------------------------------------------------------------------------------
 
+HUDManagerBase::ElementTweens& HUDManagerBase::TweensOf(ls::Transform& target) {
+    std::erase_if(m_ElementTweens, [](const ElementTweens& e) { return !e.Target; });
+    for (ElementTweens& e : m_ElementTweens)
+        if (e.Target.Get() == &target) return e;
+    ElementTweens& e = m_ElementTweens.emplace_back();
+    e.Target = &target;
+    e.Rest = target.GetLocalScale();
+    return e;
+}
+
+void HUDManagerBase::PopTo(const ls::Ref<ls::RectTransform>& rect, glm::vec3 scale, float time,
+                           Method onDone) {
+    ElementTweens& tweens = TweensOf(rect->GetTransform());
+    tweens.Pop.Kill();
+    // Unscaled: pops go on while the settings panel holds the game at time scale 0.
+    tweens.Pop = ls::Tweens::LocalScale(rect->GetTransform(), scale, time)
+                     .SetEase(Tuning().Tween)
+                     .SetUnscaled();
+    if (onDone) tweens.Pop.OnComplete(std::move(onDone));
+}
+
 void HUDManagerBase::ShowScreen(const ls::Ref<ls::RectTransform>& i_Screen, glm::vec3 Scale,
                                 float i_ScaleTime) {
-    ls::Transform& transform = i_Screen->GetTransform();
-    transform.SetLocalScale(glm::vec3(0.0f));
+    i_Screen->GetTransform().SetLocalScale(glm::vec3(0.0f));
     i_Screen->GetGameObject().SetActive(true);
-    // Unscaled: pops go on while the settings panel holds the game at time scale 0.
-    ls::Tweens::LocalScale(transform, Scale, i_ScaleTime).SetEase(Tuning().Tween).SetUnscaled();
+    PopTo(i_Screen, Scale, i_ScaleTime, nullptr);
     AddToActiveScreens(i_Screen->GetGameObject());
 }
 
 void HUDManagerBase::ShowScreen(const ls::Ref<ls::RectTransform>& i_Screen,
                                 Method i_Functintocall) {
     const auto& hud = Tuning();
-    ls::Transform& transform = i_Screen->GetTransform();
-    transform.SetLocalScale(glm::vec3(0.0f));
+    i_Screen->GetTransform().SetLocalScale(glm::vec3(0.0f));
     i_Screen->GetGameObject().SetActive(true);
-    auto tween = ls::Tweens::LocalScale(transform, glm::vec3(hud.Scale), hud.ScaleTime)
-                     .SetEase(hud.Tween)
-                     .SetUnscaled();
-    if (i_Functintocall) tween.OnComplete(std::move(i_Functintocall));
+    PopTo(i_Screen, glm::vec3(hud.Scale), hud.ScaleTime, std::move(i_Functintocall));
     AddToActiveScreens(i_Screen->GetGameObject());
 }
 
 void HUDManagerBase::HideScreen(const ls::Ref<ls::RectTransform>& i_Screen,
                                 Method i_Functintocall) {
-    const auto& hud = Tuning();
-    auto tween = ls::Tweens::LocalScale(i_Screen->GetTransform(), glm::vec3(0.0f), hud.ScaleTime)
-                     .SetEase(hud.Tween)
-                     .SetUnscaled();
-    if (i_Functintocall) tween.OnComplete(std::move(i_Functintocall));
+    PopTo(i_Screen, glm::vec3(0.0f), Tuning().ScaleTime, std::move(i_Functintocall));
     RemoveFromActiveScreens(i_Screen->GetGameObject());
 }
 
 // ---- punches
 // ----------------------------------------------------------------------------------------
 
-HUDManagerBase::Punch& HUDManagerBase::PunchOf(ls::Transform& target) {
-    std::erase_if(m_Punches, [](const Punch& p) { return !p.Target; });
-    for (Punch& p : m_Punches)
-        if (p.Target.Get() == &target) return p;
-    Punch& p = m_Punches.emplace_back();
-    p.Target = &target;
-    p.Rest = target.GetLocalScale();
-    return p;
-}
-
-void HUDManagerBase::StartPunch(ls::RectTransform& rect, Punch& punch, float scaleFactor,
+void HUDManagerBase::StartPunch(ls::RectTransform& rect, ElementTweens& tweens, float scaleFactor,
                                 float time, int loops, float delay, bool addToActiveScreens) {
-    punch.Tween.Kill();
+    tweens.Punch.Kill();
     ls::Transform& transform = rect.GetTransform();
-    transform.SetLocalScale(punch.Rest);
+    transform.SetLocalScale(tweens.Rest);
     // Game time: the start button's pulse stands still while settings pause the game.
-    punch.Tween = ls::Tweens::LocalScale(transform, punch.Rest * scaleFactor, time)
-                      .SetEase(Tuning().PunchEase)
-                      .SetDelay(delay)
-                      .SetLoops(loops, ls::LoopType::Yoyo);
+    tweens.Punch = ls::Tweens::LocalScale(transform, tweens.Rest * scaleFactor, time)
+                       .SetEase(Tuning().PunchEase)
+                       .SetDelay(delay)
+                       .SetLoops(loops, ls::LoopType::Yoyo);
     if (addToActiveScreens) AddToActiveScreens(rect.GetGameObject());
 }
 
 void HUDManagerBase::PunchRect(const ls::Ref<ls::RectTransform>& i_Rect, int i_Loop,
                                bool i_AddtoActiveScreen) {
     const auto& hud = Tuning();
-    Punch& punch = PunchOf(i_Rect->GetTransform());
+    ElementTweens& tweens = TweensOf(i_Rect->GetTransform());
     // The resting scale is the one the element had when a pulse last started from rest, not
     // wherever a running pulse has taken it.
-    if (!punch.Tween.IsActive()) punch.Rest = i_Rect->GetTransform().GetLocalScale();
-    StartPunch(*i_Rect, punch, hud.PunchScale, hud.PunchTime, i_Loop, 1.0f, i_AddtoActiveScreen);
+    if (!tweens.Punch.IsActive()) tweens.Rest = i_Rect->GetTransform().GetLocalScale();
+    StartPunch(*i_Rect, tweens, hud.PunchScale, hud.PunchTime, i_Loop, 1.0f, i_AddtoActiveScreen);
 }
 
 void HUDManagerBase::PunchRect(const ls::Ref<ls::RectTransform>& i_Rect, float i_ScaleFactor,
                                float i_Time, int i_Loop, float i_Delay, float i_OriginalScaleFactor,
                                bool i_AddtoActiveScreen) {
-    Punch& punch = PunchOf(i_Rect->GetTransform());
-    punch.Rest = glm::vec3(i_OriginalScaleFactor);
-    StartPunch(*i_Rect, punch, i_ScaleFactor, i_Time, i_Loop, i_Delay, i_AddtoActiveScreen);
+    ElementTweens& tweens = TweensOf(i_Rect->GetTransform());
+    tweens.Rest = glm::vec3(i_OriginalScaleFactor);
+    StartPunch(*i_Rect, tweens, i_ScaleFactor, i_Time, i_Loop, i_Delay, i_AddtoActiveScreen);
 }
 
 // ---- labels

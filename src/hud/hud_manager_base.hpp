@@ -90,18 +90,22 @@ protected:
     void RemoveFromActiveScreens(const ls::GameObject& screen);
 
 private:
-    // One element's pulse: its resting scale and the running tween. A new punch replaces the
-    // running one and starts from the resting scale, so quick punches never leave it bigger.
-    struct Punch {
+    // The HUD's own tweens on one element. A new pop replaces a running pop (a settings panel
+    // reopened while it shrinks must not be switched off by the old shrink's end); a new punch
+    // replaces a running punch and starts from the resting scale, so quick punches never leave
+    // the element bigger than it was.
+    struct ElementTweens {
         ls::Ref<ls::Transform> Target;
         glm::vec3 Rest{1.0f};
-        ls::TweenHandle Tween;
+        ls::TweenHandle Pop;
+        ls::TweenHandle Punch;
     };
-    Punch& PunchOf(ls::Transform& target);
-    void StartPunch(ls::RectTransform& rect, Punch& punch, float scaleFactor, float time, int loops,
-                    float delay, bool addToActiveScreens);
+    ElementTweens& TweensOf(ls::Transform& target);
+    void PopTo(const ls::Ref<ls::RectTransform>& rect, glm::vec3 scale, float time, Method onDone);
+    void StartPunch(ls::RectTransform& rect, ElementTweens& tweens, float scaleFactor, float time,
+                    int loops, float delay, bool addToActiveScreens);
 
-    std::vector<Punch> m_Punches;
+    std::vector<ElementTweens> m_ElementTweens;
 };
 
 // Singleton<HUDManager> needs HUDManager complete wherever its Awake is instantiated: seeing

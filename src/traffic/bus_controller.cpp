@@ -110,7 +110,7 @@ void BusController::StartBus() {
 // The outcome calls are dropped with the bus when its level goes; until the end of that frame
 // the bus still lives, and a call falling due then must not decide the level loaded after it.
 bool BusController::IsUnloading() const {
-    return false && GetGameObject().IsMarkedForDestroy();
+    return GetGameObject().IsMarkedForDestroy();
 }
 
 void BusController::PopFeedback() {

@@ -161,6 +161,11 @@ TEST_F(PoolAuthoringTest, BadScenesAreRefusedWithTheFileAndThePlace) {
         {replace(Scene, R"("Key": "LeftFoot")", R"("Key": "ChangePuff")"),
          "scenes/main.json: /children/1/children/0/components/0/Items: entries 0 and 1 both have "
          "the key ChangePuff"},
+        {replace(Scene, R"({"name": "Notes"})",
+                 R"({"name": "Notes"}, {"name": "ChangePuff Holder"})"),
+         "scenes/main.json: /children/1/children/0: the pool object has a child \"ChangePuff "
+         "Holder\" that "
+         "HoldersInfo does not list"},
         {replace(baked, R"("ref": "Effects/PoolManager/LeftFoot Holder", "type")",
                  R"("ref": "Effects/Gone", "type")"),
          "scenes/main.json: /children/1/children/0/components/0/HoldersInfo/1/HolderScript: "
@@ -196,8 +201,8 @@ TEST(StartingScene, ItsPoolIsBakedFromItsCurrentItems) {
     std::ifstream in(file);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string baked, summary, error;
-    ASSERT_TRUE(PoolAuthoring::RewriteScene(feedbacktest::FeedbackContent(), "scenes/main.json", text,
-                                            Action::PreBake, baked, summary, error))
+    ASSERT_TRUE(PoolAuthoring::RewriteScene(feedbacktest::FeedbackContent(), "scenes/main.json",
+                                            text, Action::PreBake, baked, summary, error))
         << error;
     EXPECT_EQ(baked, text) << "run `lastseat pool prebake`";
     EXPECT_NE(summary.find("ChangePuff"), std::string::npos) << summary;

@@ -68,6 +68,23 @@ TEST(GameHud, SettingsPauseAndGiveBackExactlyTheScreensThatWereOn) {
     EXPECT_EQ(game.Listed(), Names{"in_game"});
 }
 
+TEST(GameHud, SettingsReopenedWhileClosingStayOpenAndPaused) {
+    HudGame game;
+    game.Frames(1);
+    auto& hud = game.Hud();
+    hud.ShowSettings();
+    game.Seconds(0.5f);
+    hud.HideSettings();
+    game.Frames(3); // the panel is still shrinking
+    hud.ShowSettings();
+    game.Seconds(0.5f);
+    // The old shrink's end neither switched the panel off nor resumed the game.
+    EXPECT_TRUE(game.IsOn("settings"));
+    EXPECT_EQ(game.ScaleOf("settings"), glm::vec3(1.0f));
+    EXPECT_EQ(game.world->Time().TimeScale, 0.0f);
+    EXPECT_EQ(game.Listed(), Names{"settings"});
+}
+
 TEST(GameHud, SwitchingTheHudOffAndOnAgainLeavesOneSetOfHandlers) {
     HudGame game;
     using B = BrindleSDK::GameManagerBase;

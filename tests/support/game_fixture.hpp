@@ -29,7 +29,7 @@ inline void RegisterAllTypesOnce() {
     RegisterGameTypes();
 }
 
-inline const ls::ContentLibrary& GameContent() {
+inline ls::ContentLibrary& GameContent() {
     static ls::ContentLibrary* library = [] {
         RegisterAllTypesOnce();
         ls::AudioClip::SetContentRoot(LASTSEAT_CONTENT_DIR);
@@ -50,7 +50,7 @@ struct GameFixtureOptions {
 class GameFixture {
 public:
     explicit GameFixture(GameFixtureOptions options = {}) {
-        const ls::ContentLibrary& content = GameContent();
+        ls::ContentLibrary& content = GameContent();
         ls::SetActiveContent(&content);
         ls::WorldOptions worldOptions;
         worldOptions.Seed = options.Seed;

@@ -154,8 +154,10 @@ TEST(AudioClip, TheGamesSoundsAreSmallMono22kClips) {
         // 16-bit: the file holds a 44-byte header and two bytes per sample.
         EXPECT_EQ(fs::file_size(sounds / name), 44 + 2 * clip.Pcm().Samples.size());
         if (std::string(name) == "music.wav") {
+            // An 8- to 16-bar loop: some seconds, never minutes (the size follows from the
+            // format checked above).
             EXPECT_GT(clip.Duration(), 8.0);
-            EXPECT_LT(fs::file_size(sounds / name), 1024u * 1024u);
+            EXPECT_LT(clip.Duration(), 60.0);
         } else {
             EXPECT_LT(clip.Duration(), 1.0);
         }
