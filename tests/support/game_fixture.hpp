@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/first_run.hpp"
 #include "core/register_game_types.hpp"
 #include "platform/content/content.hpp"
 #include "platform/register/install.hpp"
@@ -45,6 +46,7 @@ struct GameFixtureOptions {
     std::filesystem::path DataDirectory; // empty: memory only
     std::string Scene = "main";
     uint64_t Seed = 1;
+    ls::WallClock Clock; // empty: the system clock
 };
 
 class GameFixture {
@@ -57,12 +59,13 @@ public:
         world = std::make_unique<ls::World>(worldOptions);
         ls::PlatformSetup setup;
         setup.DataDirectory = options.DataDirectory;
+        setup.Clock = options.Clock;
         ls::InstallPlatformSystems(*world, std::move(setup));
         content.LoadAssets(*world);
         ui().SetWindowSize(720, 1280);
         const ls::Template* scene = content.FindTemplate(options.Scene);
         if (!scene) ADD_FAILURE() << "no scene " << options.Scene;
-        else if (!ls::LoadScene(*world, *scene)) ADD_FAILURE() << "scene " << options.Scene << " failed";
+        else if (FirstRun::Decide(), !ls::LoadScene(*world, *scene)) ADD_FAILURE() << "scene " << options.Scene << " failed";
     }
     ~GameFixture() {
         world.reset();
