@@ -9,9 +9,9 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <sys/resource.h>
 
 #include "desktop/gl_renderer.hpp"
 #include "desktop/offscreen.hpp"

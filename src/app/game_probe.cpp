@@ -17,6 +17,8 @@ std::string LevelOutcome() {
     return "none";
 }
 
+int CurrentLevelNumber() { return StorageManager::Instance()->CurrentLevel(); }
+
 nlohmann::json Summary(ls::World& world) {
     StorageManager* storage = StorageManager::Instance();
     HUDManager* hud = HUDManager::Instance();

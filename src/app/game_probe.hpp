@@ -14,6 +14,8 @@ namespace lsapp {
 
 // "won", "lost" or "none" for the live level.
 std::string LevelOutcome();
+// The stored level number, as the game reads it back.
+int CurrentLevelNumber();
 // The summary line of the trace: level, currency, flags, screens, labels, outcome.
 nlohmann::json Summary(ls::World& world);
 // One line for people: "level 1 won after 23.4 s; stored level 2, currency 0".

@@ -12,6 +12,7 @@
 #include "app/session.hpp"
 #include "app/trace.hpp"
 #include "app/trace_hooks.hpp"
+#include "core/game_manager_base.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace lsapp {
@@ -74,6 +75,43 @@ private:
     bool m_releaseTap = false;
 };
 
+// What a person watching would tell: each level played, how it ended and how long it took.
+class LevelReport {
+public:
+    explicit LevelReport(ls::World& world) : m_world(world) {
+        using BrindleSDK::GameManagerBase;
+        GameManagerBase::OnLevelStarted.Subscribe(this, &LevelReport::Started);
+        GameManagerBase::OnLevelCompleted.Subscribe(this, &LevelReport::Completed);
+        GameManagerBase::OnLevelFailed.Subscribe(this, &LevelReport::Failed);
+    }
+    ~LevelReport() {
+        using BrindleSDK::GameManagerBase;
+        GameManagerBase::OnLevelStarted.Unsubscribe(this, &LevelReport::Started);
+        GameManagerBase::OnLevelCompleted.Unsubscribe(this, &LevelReport::Completed);
+        GameManagerBase::OnLevelFailed.Unsubscribe(this, &LevelReport::Failed);
+    }
+    const std::string& Text() const { return m_text; }
+
+private:
+    void Started() {
+        m_level = CurrentLevelNumber();
+        m_started = m_world.Time().UnscaledNow;
+    }
+    void Completed() { Ended("won"); }
+    void Failed() { Ended("lost"); }
+    void Ended(const char* outcome) {
+        char line[128];
+        std::snprintf(line, sizeof line, "level %d: %s, %.1f s after the start\n", m_level, outcome,
+                      m_world.Time().UnscaledNow - m_started);
+        m_text += line;
+    }
+
+    ls::World& m_world;
+    std::string m_text;
+    int m_level = 0;
+    double m_started = 0;
+};
+
 } // namespace
 
 int RunHeadless(const Options& options) {
@@ -124,6 +162,7 @@ int RunHeadless(const Options& options) {
 
     ScreenshotTaker screenshots(options.Screenshots, options.Width, options.Height);
     ScriptPlayer player(std::move(script));
+    LevelReport report(world);
     Autoplay autoplay;
 
     long frames = 0;
@@ -152,7 +191,7 @@ int RunHeadless(const Options& options) {
     }
     if (options.PrintSummary || options.Autoplay) {
         summary["frame"] = world.FrameCount();
-        std::printf("%s\n", HumanSummary(summary).c_str());
+        std::printf("%s%s\n", report.Text().c_str(), HumanSummary(summary).c_str());
     }
     hooks.Detach();
     session.Close();

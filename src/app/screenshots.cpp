@@ -22,7 +22,8 @@ struct ScreenshotTaker::Gl {
 
 ScreenshotTaker::ScreenshotTaker(std::vector<Screenshot> shots, int width, int height)
     : m_shots(std::move(shots)), m_width(width), m_height(height) {
-    std::stable_sort(m_shots.begin(), m_shots.end(), [](const Screenshot& a, const Screenshot& b) { return a.At < b.At; });
+    std::stable_sort(m_shots.begin(), m_shots.end(),
+                     [](const Screenshot& a, const Screenshot& b) { return a.At < b.At; });
 }
 
 ScreenshotTaker::~ScreenshotTaker() {
@@ -60,7 +61,8 @@ bool ScreenshotTaker::Take(ls::World& world, std::string& error) {
         }
         m_gl->context->Bind();
         m_gl->renderer->Draw(gather->Frame(), m_width, m_height);
-        if (!ls::desktop::WritePng(shot.File, m_width, m_height, m_gl->context->ReadRgba(), error)) return false;
+        if (!ls::desktop::WritePng(shot.File, m_width, m_height, m_gl->context->ReadRgba(), error))
+            return false;
         ls::Log::Info(ls::Str("screenshot ", shot.File, " at ", now, " s"));
 #else
         error = "this build has no renderer (built without the desktop shell)";

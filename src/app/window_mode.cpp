@@ -70,7 +70,8 @@ public:
         if (!m_out) return;
         if (c.Action == InputCommand::Kind::Press || c.Action == InputCommand::Kind::Move) {
             const glm::vec2 canvas(1080.0f, 1920.0f);
-            const glm::vec2 onCanvas = ls::desktop::MapCanvas(canvas, windowSize).ToCanvas({c.X, c.Y});
+            const glm::vec2 onCanvas =
+                ls::desktop::MapCanvas(canvas, windowSize).ToCanvas({c.X, c.Y});
             const glm::vec2 p = ls::desktop::MapCanvas(canvas, m_playbackSize).ToWindow(onCanvas);
             c.X = p.x;
             c.Y = p.y;
@@ -137,9 +138,9 @@ public:
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         ls::Log::Info(ls::Str("frames ", m_frames, ", median frame time ", Median(m_frameTimes),
-                              " ms, median work ", Median(m_workTimes), " ms, draw calls per frame ",
-                              double(m_drawCalls) / double(m_frames), ", peak memory ",
-                              usage.ru_maxrss / 1024, " MB"));
+                              " ms, median work ", Median(m_workTimes),
+                              " ms, draw calls per frame ", double(m_drawCalls) / double(m_frames),
+                              ", peak memory ", usage.ru_maxrss / 1024, " MB"));
     }
 
 private:
@@ -167,7 +168,8 @@ int RunWindow(const Options& options) {
     std::string error;
     auto window = ls::desktop::Window::Create(windowOptions, error);
     if (!window) {
-        std::fprintf(stderr, "lastseat: cannot open a window: %s\n(try --headless)\n", error.c_str());
+        std::fprintf(stderr, "lastseat: cannot open a window: %s\n(try --headless)\n",
+                     error.c_str());
         return 1;
     }
     ls::desktop::GlRenderer renderer;
@@ -177,7 +179,8 @@ int RunWindow(const Options& options) {
     }
     Recorder recorder;
     if (!recorder.Open(options.RecordFile, {Options{}.Width, Options{}.Height})) {
-        std::fprintf(stderr, "lastseat: cannot write the recording to %s\n", options.RecordFile.c_str());
+        std::fprintf(stderr, "lastseat: cannot write the recording to %s\n",
+                     options.RecordFile.c_str());
         return 2;
     }
 
@@ -213,7 +216,9 @@ int RunWindow(const Options& options) {
             c.X = e.Position.x;
             c.Y = e.Position.y;
             switch (e.Type) {
-            case DesktopInputEvent::Kind::Quit: running = false; break;
+            case DesktopInputEvent::Kind::Quit:
+                running = false;
+                break;
             case DesktopInputEvent::Kind::PointerDown:
                 ui.Press(e.PointerId, e.Position.x, e.Position.y);
                 c.Action = InputCommand::Kind::Press;
@@ -292,7 +297,9 @@ int RunWindow(const Options& options) {
 #else
 
 int RunWindow(const Options&) {
-    std::fprintf(stderr, "lastseat: this build has no window (built without the desktop shell); use --headless\n");
+    std::fprintf(
+        stderr,
+        "lastseat: this build has no window (built without the desktop shell); use --headless\n");
     return 1;
 }
 

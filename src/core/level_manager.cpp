@@ -1,6 +1,8 @@
 #include "core/level_manager.hpp"
 
 #include "core/game_manager_base.hpp"
+#include "platform/scene/log.hpp"
+#include "platform/scene/world.hpp"
 
 using BrindleSDK::GameManagerBase;
 
@@ -13,5 +15,13 @@ void LevelManager::OnDisable() {
 }
 
 void LevelManager::OnLevelLoad() {
-    // The level's colour scheme is drawn and applied here; the schemes come with the world look.
+    // Drawn afresh on every load, restarts included, whatever the level number.
+    ColorSchemescontainer& container = *ColorSchemesContainer;
+    const int count = int(container.ColorSchemesList.size());
+    if (count == 0) {
+        ls::Log::Error("LevelManager: ColorSchemesContainer '" + std::string(container.GetName()) +
+                       "' has no schemes; the level keeps the colours it has");
+        return;
+    }
+    container.SetColorScheme(GetWorld().GetRandom().Range(0, count));
 }

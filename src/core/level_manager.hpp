@@ -1,14 +1,15 @@
 #pragma once
-// LevelManager: tracks the live level. On every load it is where the level's colour scheme is
-// chosen, once colour schemes exist.
+// LevelManager: tracks the live level and, on every load, draws a colour scheme for it.
 
 #include "core/level.hpp"
 #include "core/singleton.hpp"
+#include "world/color_schemes_container.hpp"
 
 class LevelManager : public BrindleSDK::Singleton<LevelManager> {
     LS_OBJECT(LevelManager, BrindleSDK::Singleton<LevelManager>, "LevelManager")
 public:
     ls::Ref<Level> CurrentLevel;
+    ls::Ref<ColorSchemescontainer> ColorSchemesContainer; // authored: the game's colour schemes
 
     void OnLevelLoad();
 
@@ -16,6 +17,7 @@ public:
     void OnDisable() override;
 
     static void Reflect(ls::FieldTable<LevelManager>& t) {
-        t.Field("CurrentLevel", &LevelManager::CurrentLevel);
+        t.Field("CurrentLevel", &LevelManager::CurrentLevel)
+            .Field("ColorSchemesContainer", &LevelManager::ColorSchemesContainer);
     }
 };

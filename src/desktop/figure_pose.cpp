@@ -65,21 +65,28 @@ FigureMotion MotionForState(std::string_view state, bool runBool) {
         {"bicycle", FigureMotion::Cycle},    {"bicycleidle", FigureMotion::Cycle},
         {"walk", FigureMotion::Walk},
     };
+    // Walking figures move on the bool "run" (runners only ever use the trigger), so their
+    // "run" state, or no state at all, is a walk.
+    if (runBool && (state.empty() || state == "run")) return FigureMotion::Walk;
     for (const Entry& e : kStates)
         if (e.State == state) return e.Motion;
-    if (state.empty() && runBool) return FigureMotion::Walk;
     return FigureMotion::Idle;
 }
 
 float CycleRate(FigureMotion motion, float speed) {
     speed = std::isfinite(speed) ? std::max(speed, 0.0f) : 0.0f;
     switch (motion) {
-    case FigureMotion::Run: return std::min(1.1f + 0.12f * speed, 3.2f);
-    case FigureMotion::Walk: return std::min(0.8f + 0.25f * speed, 1.6f);
-    case FigureMotion::Stumble: return 1.5f;
+    case FigureMotion::Run:
+        return std::min(1.1f + 0.12f * speed, 3.2f);
+    case FigureMotion::Walk:
+        return std::min(0.8f + 0.25f * speed, 1.6f);
+    case FigureMotion::Stumble:
+        return 1.5f;
     // The pedals turn with the wheels and stop when the bicycle stands.
-    case FigureMotion::Cycle: return std::min(0.3f * speed, 2.5f);
-    default: return 0.0f;
+    case FigureMotion::Cycle:
+        return std::min(0.3f * speed, 2.5f);
+    default:
+        return 0.0f;
     }
 }
 
@@ -124,7 +131,8 @@ FigurePose EvaluatePose(FigureMotion motion, float cycle, float stateTime, float
     }
     case FigureMotion::Stumble: {
         // Tipped forward at once, arms thrown out, back upright after about 0.8 s.
-        const float tip = Smooth01(stateTime / 0.12f) * (1.0f - Smooth01((stateTime - 0.3f) / 0.5f));
+        const float tip =
+            Smooth01(stateTime / 0.12f) * (1.0f - Smooth01((stateTime - 0.3f) / 0.5f));
         Stride(pose, cycle, 20.0f * (1.0f - tip), 0.5f);
         Part(pose, FigurePart::Hips).Euler.x = 28.0f * tip;
         Part(pose, FigurePart::Torso).Euler.x = 12.0f * tip;
@@ -182,7 +190,8 @@ void FigurePoser::Pose(World& world, float deltaTime) {
     }
     // Forget figures that are gone, now and then rather than every frame.
     if (m_frame % 120 == 0)
-        std::erase_if(m_figures, [&](const auto& entry) { return entry.second.SeenFrame != m_frame; });
+        std::erase_if(m_figures,
+                      [&](const auto& entry) { return entry.second.SeenFrame != m_frame; });
 }
 
 void FigurePoser::PoseFigure(Animator& animator, Figure& figure, float deltaTime) {

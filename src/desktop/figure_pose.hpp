@@ -49,8 +49,8 @@ enum class FigureMotion : uint8_t { Idle, Run, Walk, Defeat, Stumble, Skate, Cyc
 
 // The motion for an animator state. Runner states: "run", "injuredrun", "shoe" run; "idle",
 // "injuredidle", "empty" stand; "defeat"; "stumble"; "skateboard", "skateidle" ride the board;
-// "bicycle", "bicycleidle" ride the bicycle. Walking figures' states ("walk") walk. Without a
-// state (no controller), the bool "run" makes a figure walk.
+// "bicycle", "bicycleidle" ride the bicycle. Walking figures walk in a "walk" state, and in a
+// "run" state or without any state (no controller) while their bool "run" is set.
 FigureMotion MotionForState(std::string_view state, bool runBool);
 
 // One part's offset from its authored placement: a turn (Euler degrees, Z then X then Y, as

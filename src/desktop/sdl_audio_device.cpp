@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -18,19 +22,70 @@ int MixVolume(float volume) {
     return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * float(MIX_MAX_VOLUME)));
 }
 
-} // namespace
+// Sound libraries below SDL (ALSA above all) print their own complaints to stderr while SDL
+// probes for a device; on a machine without a sound card that is a screenful for what is one
+// warning. This holds stderr in a temporary file while the device opens; what was said goes to
+// the debug log.
+class StderrHold {
+public:
+    StderrHold() {
+        std::fflush(stderr);
+        m_file = std::tmpfile();
+        m_saved = m_file ? dup(STDERR_FILENO) : -1;
+        if (m_saved >= 0 && dup2(fileno(m_file), STDERR_FILENO) < 0) {
+            close(m_saved);
+            m_saved = -1;
+        }
+    }
+    ~StderrHold() { Release(); }
+    StderrHold(const StderrHold&) = delete;
+    StderrHold& operator=(const StderrHold&) = delete;
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Create(std::string& error, int channels) {
+    // Puts stderr back; returns what was written meanwhile.
+    std::string Release() {
+        std::string said;
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+            m_saved = -1;
+            std::rewind(m_file);
+            char buffer[512];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0;)
+                said.append(buffer, n);
+        }
+        if (m_file) std::fclose(m_file);
+        m_file = nullptr;
+        return said;
+    }
+
+private:
+    std::FILE* m_file = nullptr;
+    int m_saved = -1;
+};
+
+bool OpenMixer(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("audio: SDL audio could not start: ") + SDL_GetError();
-        return nullptr;
+        return false;
     }
     // 1024 frames at 44.1 kHz: about 23 ms, short enough for a tap to sound at once.
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         error = std::string("audio: no audio device opened: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Create(std::string& error, int channels) {
+    StderrHold hold;
+    const bool opened = OpenMixer(error);
+    const std::string said = hold.Release();
+    if (!said.empty()) Log::Debug(Str("audio: the sound system said while opening:\n", said));
+    if (!opened) return nullptr;
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
     const int allocated = Mix_AllocateChannels(std::max(channels, 1));
     device->m_channelVoice.assign(size_t(std::max(allocated, 0)), 0);

@@ -1,6 +1,7 @@
 #include "hud/hud_manager.hpp"
 
 #include "core/game_manager_base.hpp"
+#include "platform/scene/log.hpp"
 #include "platform/scene/world.hpp"
 
 using BrindleSDK::GameManagerBase;
@@ -34,7 +35,8 @@ void HUDManager::OnEnable() {
                                                                 &HUDManager::OnLevelCompleted);
     GameManagerBase::OnLevelFailed.Subscribe<HUDManagerBase>(this, &HUDManager::OnLevelFailed);
     GameManagerBase::OnLevelLoaded.Subscribe(this, &HUDManager::OnLevelLoad);
-    PunchRect(References.StartBtn, -1, false);
+    // A HUD without a start button has been reported by the set-up; it still hears the events.
+    if (References.StartBtn) PunchRect(References.StartBtn, -1, false);
 }
 
 void HUDManager::OnDisable() {
@@ -52,6 +54,12 @@ void HUDManager::OnDisable() {
 
 void HUDManager::GetButtons() {
     ModifierButtons.clear();
+    if (!ModifierParentHUD) {
+        ls::Log::Error(
+            ls::Str("HUDManager '", GetGameObject().GetName(),
+                    "': ModifierParentHUD is not set, so there are no modifier buttons"));
+        return;
+    }
     for (ls::Transform* child : ModifierParentHUD->GetTransform().Children()) {
         ModifiersData data;
         data.RectTransformComponenet = child->GetGameObject().GetComponent<ls::RectTransform>();

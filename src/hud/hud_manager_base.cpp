@@ -115,7 +115,7 @@ HUDManagerBase::ElementTweens& HUDManagerBase::TweensOf(ls::Transform& target) {
 void HUDManagerBase::PopTo(const ls::Ref<ls::RectTransform>& rect, glm::vec3 scale, float time,
                            Method onDone) {
     ElementTweens& tweens = TweensOf(rect->GetTransform());
-    // x
+    tweens.Pop.Kill();
     // Unscaled: pops go on while the settings panel holds the game at time scale 0.
     tweens.Pop = ls::Tweens::LocalScale(rect->GetTransform(), scale, time)
                      .SetEase(Tuning().Tween)

@@ -8,6 +8,9 @@
 //   HideScreen(rect, callback)      pop out to 0 (unlisted at once; stays on unless the
 //                                   callback switches it off)
 //   PunchRect(...)                  a looping yo-yo pulse of the scale, on game time
+//
+// A pop replaces a pop still running on the same element, and a punch a running punch (which
+// it restarts from the element's resting scale); pops and punches leave each other alone.
 //   ActivateScreenObj / DectivateScreenObj / TurnOffAllScreens   on/off and the list together
 //   UpdateLevelTxt / UpdateCurrencyTxt                           the two labels from storage
 //

@@ -2,9 +2,19 @@
 #include "platform/scene/reflect.hpp"
 #include "traffic/bus_controller.hpp"
 #include "traffic/bus_stop.hpp"
+#include "traffic/cars.hpp"
+#include "traffic/enable_disable_chowk.hpp"
+#include "traffic/junction_manager.hpp"
+#include "traffic/light_materials.hpp"
+#include "traffic/traffic_lights_manager.hpp"
 
 void RegisterTrafficTypes() {
     auto& registry = ls::TypeRegistry::Global();
     registry.Register(BusController::StaticType());
     registry.Register(BusStop::StaticType());
+    registry.Register(Cars::StaticType());
+    registry.Register(EnableDisableChowk::StaticType());
+    registry.Register(JunctionManager::StaticType());
+    registry.Register(LightMaterials::StaticType());
+    registry.Register(TrafficLIghtsManager::StaticType());
 }

@@ -1,4 +1,11 @@
 // Registers this folder's component and asset types with the TypeRegistry.
 #include "platform/scene/reflect.hpp"
+#include "world/color_schemes_container.hpp"
+#include "world/theme_editor.hpp"
 
-void RegisterWorldTypes() {}
+void RegisterWorldTypes() {
+    auto& registry = ls::TypeRegistry::Global();
+    registry.Register(Materials::StaticType());
+    registry.Register(ColorSchemescontainer::StaticType());
+    registry.Register(ThemeEditor::StaticType());
+}

@@ -96,8 +96,10 @@ TEST(DesktopAudio, WithoutASoundCardPlaysSilentlyWithOneWarning) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     LogCapture log;
     auto device = MakeDesktopAudio();
-    if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (before)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->Name(), "null");

@@ -164,7 +164,8 @@ TEST(FigureMotion, StatesMapToMotions) {
         {"defeat", false, FigureMotion::Defeat},    {"stumble", false, FigureMotion::Stumble},
         {"skateidle", false, FigureMotion::Skate},  {"bicycle", false, FigureMotion::Cycle},
         {"walk", false, FigureMotion::Walk},        {"", true, FigureMotion::Walk},
-        {"", false, FigureMotion::Idle},            {"dance", false, FigureMotion::Idle},
+        {"run", true, FigureMotion::Walk},          {"", false, FigureMotion::Idle},
+        {"dance", false, FigureMotion::Idle},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ls::desktop::MotionForState(c.State, c.RunBool), c.Motion) << c.State;

@@ -9,10 +9,10 @@
 #include "desktop/sdl_audio_device.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/register/install.hpp"
-#include "platform/scene/scene.hpp"
 #include "platform/audio/wav.hpp"
+#include "platform/register/install.hpp"
 #include "platform/scene/log.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace ls::desktop {
 namespace {

@@ -9,22 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include "core/register_game_types.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/content/content.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/register/install.hpp"
-#include "platform/register/register_types.hpp"
+#include "support/game_fixture.hpp"
 
 namespace feedbacktest {
 
-inline void RegisterAllTypesOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    ls::RegisterPlatformTypes();
-    RegisterGameTypes();
-}
+using lstest::RegisterAllTypesOnce;
 
 // The game's content, loaded once per test program.
 inline ls::ContentLibrary& FeedbackContent() {

@@ -48,11 +48,6 @@ void Path::Awake() {
 
 // ---- the cache --------------------------------------------------------------------------------
 
-uint32_t Path::CurveVersion() const {
-    Validate();
-    return m_curveVersion;
-}
-
 void Path::Rebuild() const {
     const Transform& transform = GetTransform();
     const glm::mat4& toWorld = transform.LocalToWorld();
@@ -226,6 +221,8 @@ double Path::PercentFromArc(double arc, int& hint) const {
         const double slope = HermiteSlope(t, s.Length, s.M0, s.M1);
         if (slope <= 1e-12) break;
         t = std::clamp(t - f / slope, 0.0, 1.0);
+        // Newton squares the error: from within a micrometre the next miss is far below 1e-9.
+        if (std::abs(f) < 1e-6) break;
     }
     return (idx + t) / (double(m_segments.size()) * kSamples);
 }
@@ -233,11 +230,6 @@ double Path::PercentFromArc(double arc, int& hint) const {
 double Path::CalculateLength(double from, double to) const {
     Validate();
     return ArcAt(to) - ArcAt(from);
-}
-
-double Path::Length() const {
-    Validate();
-    return m_samples.empty() ? 0.0 : m_samples.back().Arc;
 }
 
 double Path::PercentAt(double arcLength) const {

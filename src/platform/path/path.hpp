@@ -51,7 +51,10 @@ public:
     PathSample Evaluate(double percent) const;
     glm::vec3 EvaluatePosition(double percent) const { return Evaluate(percent).Position; }
     double CalculateLength(double from = 0.0, double to = 1.0) const;
-    double Length() const;
+    double Length() const {
+        Validate();
+        return m_samples.empty() ? 0.0 : m_samples.back().Arc;
+    }
     double Travel(double fromPercent, double distance) const;
     // The same, also telling the distance it could not go for hitting an end (>= 0).
     double Travel(double fromPercent, double distance, double& beyond) const;
@@ -64,7 +67,10 @@ public:
     double Project(glm::vec3 worldPoint) const;
 
     // Bumped whenever the curve changes (points set, transform moved); followers compare it.
-    uint32_t CurveVersion() const;
+    uint32_t CurveVersion() const {
+        Validate();
+        return m_curveVersion;
+    }
 
     void Awake() override;
 

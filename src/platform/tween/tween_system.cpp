@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/transform.hpp"
@@ -219,6 +221,44 @@ void TweenSystem::OnAdvance(World& world, float deltaTime, float unscaledDeltaTi
     Advance(deltaTime, unscaledDeltaTime);
 }
 
+// Most of the table: started OutQuad float tweens on a live target, going forward, mid-leg. A
+// loop of its own, kept out of line so the compiler keeps it in registers, testing kind, curve
+// and flags as one word and looking a target up only when it differs from the last one. Returns
+// the first tween from `i` that needs the full step.
+size_t TweenSystem::RunPlainFloats(Hot* hot, FloatValue* floats, size_t i, size_t count,
+                                   const detail::ObjectSlot* objects, size_t objectCount,
+                                   ObjectHandle& checked, Object*& checkedTarget, float deltaTime,
+                                   float unscaledDeltaTime) {
+    static_assert(offsetof(Hot, Easing) == offsetof(Hot, TweenKind) + 1 &&
+                  offsetof(Hot, Flags) == offsetof(Hot, TweenKind) + 2);
+    constexpr uint32_t Plain = uint32_t(Kind::FloatPtr) | uint32_t(Ease::OutQuad) << 8;
+    constexpr uint32_t Mask = ~(uint32_t(Unscaled) << 16);
+    uint64_t last; // the checked handle as one word
+    std::memcpy(&last, &checked, sizeof last);
+    for (; i < count; ++i) {
+        Hot& h = hot[i];
+        uint32_t signature;
+        uint64_t handle;
+        std::memcpy(&signature, &h.TweenKind, sizeof signature);
+        std::memcpy(&handle, &h.Target, sizeof handle);
+        if ((signature & Mask) != Plain) return i;
+        if (handle != last) {
+            const ObjectHandle t = h.Target;
+            if (t.index >= objectCount || objects[t.index].generation != t.generation) return i;
+            checked = t;
+            checkedTarget = objects[t.index].object;
+            last = handle;
+        }
+        const float elapsed = h.Elapsed + ((h.Flags & Unscaled) ? unscaledDeltaTime : deltaTime);
+        if (!(elapsed < h.Duration)) return i; // a leg ends
+        h.Elapsed = elapsed;
+        const float t = elapsed * h.InvDuration;
+        FloatValue& v = floats[h.Slot];
+        *v.Value = v.Start + v.Change * (t * (2.0f - t));
+    }
+    return count;
+}
+
 void TweenSystem::Advance(float deltaTime, float unscaledDeltaTime) {
     PassScope pass(*this);
     // Tweens added by callbacks during this pass wait for the next one. The loop keeps raw
@@ -243,6 +283,9 @@ void TweenSystem::Advance(float deltaTime, float unscaledDeltaTime) {
         checked = {};
     };
     for (size_t i = 0; i < count; ++i) {
+        i = RunPlainFloats(hot, floats, i, count, objects, objectCount, checked, checkedTarget,
+                           deltaTime, unscaledDeltaTime);
+        if (i == count) break;
         Hot& h = hot[i];
         const uint16_t flags = h.Flags;
         if (flags & Dead) continue;

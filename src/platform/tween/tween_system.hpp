@@ -152,8 +152,9 @@ private:
         NoTarget = 32,
     };
 
-    // What the per-frame loop reads for every tween, in creation order.
-    struct Hot {
+    // What the per-frame loop reads for every tween, in creation order; 32 bytes, so indexing
+    // it is a shift.
+    struct alignas(32) Hot {
         ObjectHandle Target;
         float Elapsed;  // into the current leg; negative during the start delay
         float Duration; // of one leg
@@ -191,6 +192,11 @@ private:
     };
 
     TweenHandle Create(Kind kind, Object* target, float duration, glm::vec3 end);
+    [[gnu::noinline]] static size_t RunPlainFloats(Hot* hot, FloatValue* floats, size_t i,
+                                                   size_t count, const detail::ObjectSlot* objects,
+                                                   size_t objectCount, ObjectHandle& checked,
+                                                   Object*& checkedTarget, float deltaTime,
+                                                   float unscaledDeltaTime);
     Hot* Find(uint32_t slot, uint32_t generation);
     bool ReadStart(size_t i, Object* target);
     bool Apply(size_t i, Object* target, float eased);
