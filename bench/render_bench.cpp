@@ -1,11 +1,16 @@
 // Frame time of the desktop renderer on a full street: ~300 meshes, footprints, wind streaks,
 // the seat label and the HUD, drawn offscreen at the window's default 720x1280.
 // LASTSEAT_RENDER_PNG=/path.png also writes the last frame, to look at.
+// BM_DrawLevel draws the game's own street, bus, cars and figures from content/ (the templates
+// that need no game code) from the camera's authored start, where most of the street is in view.
 // BM_FirstFrame is the renderer's share of the time from start to the first frame shown: a GL
 // context, the shaders, the font atlas and one frame drawn. peak_rss_mb is the process's peak.
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -16,6 +21,13 @@
 #include "desktop/gl_renderer.hpp"
 #include "desktop/offscreen.hpp"
 #include "desktop/png_writer.hpp"
+#include "platform/audio/audio_device.hpp"
+#include "platform/content/content.hpp"
+#include "platform/register/install.hpp"
+#include "platform/register/register_types.hpp"
+#include "platform/render/render.hpp"
+#include "platform/scene/log.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace {
 
@@ -252,6 +264,127 @@ BENCHMARK(BM_DrawStreet)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->UseRealTime();
+
+// A level built from the art templates of content/: the street with its buildings and props,
+// the bus at the end, cars at the crossings, the runners at the start.
+struct LevelScene {
+    ContentLibrary Library;
+    std::unique_ptr<World> Scene;
+};
+
+std::unique_ptr<LevelScene> LoadLevel(std::string& error) {
+    namespace fs = std::filesystem;
+    RegisterPlatformTypes();
+    auto level = std::make_unique<LevelScene>();
+    level->Scene = std::make_unique<World>();
+    World& world = *level->Scene;
+    InstallPlatformSystems(world);
+    const fs::path content = LASTSEAT_CONTENT_DIR;
+    // Templates with game components do not load without the game; they are not drawn here.
+    LogCapture quiet;
+    for (const auto& e : fs::directory_iterator(content / "materials")) {
+        std::ifstream in(e.path());
+        level->Library.AddAssets(nlohmann::json::parse(in, nullptr, false), e.path().string());
+    }
+    for (const auto& e : fs::directory_iterator(content / "templates")) {
+        std::ifstream in(e.path());
+        level->Library.AddTemplate(e.path().stem().string(),
+                                   nlohmann::json::parse(in, nullptr, false), e.path().string());
+    }
+    SetActiveContent(&level->Library);
+    level->Library.LoadAssets(world);
+    struct Place {
+        const char* Template;
+        glm::vec3 At;
+        float Yaw;
+    };
+    const Place places[] = {
+        {"camera", {0, 0, 0}, 0},
+        {"street_a", {0, 0, 0}, 0},
+        {"bus_model", {3, 0, 165}, 0},
+        {"runner_figure", {7, 0, 0}, 0},
+        {"rival_figure_red", {5, 0, 1}, 0},
+        {"rival_figure_orange", {3, 0, 2}, 0},
+        {"rival_figure_purple", {9, 0, 1.5f}, 0},
+        {"walker_figure_grey", {-6, 0, 30}, 180},
+        {"walker_figure_brown", {6.5f, 0, 48}, 180},
+        {"car_model", {-12, 0, 58}, 90},
+        {"car_model_blue", {9, 0, 62}, -90},
+        {"car_model_green", {-20, 0, 112}, 90},
+        {"car_model_white", {14, 0, 116}, -90},
+    };
+    for (const Place& p : places) {
+        const Template* t = level->Library.FindTemplate(p.Template);
+        GameObject* made = t ? Instantiate(world, *t) : nullptr;
+        if (!made) {
+            error = std::string("no template ") + p.Template + " in " + content.string();
+            return nullptr;
+        }
+        made->GetTransform().SetPosition(made->GetTransform().GetPosition() + p.At);
+        made->GetTransform().SetEulerAngles({0, p.Yaw, 0});
+    }
+    world.Step(1.0f / 60.0f); // the frame is gathered in the render phase
+    return level;
+}
+
+void BM_DrawLevel(benchmark::State& state) {
+    const int width = 720, height = 1280;
+    std::string error;
+    auto level = LoadLevel(error);
+    if (!level) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto context = desktop::OffscreenContext::Create(width, height, error);
+    desktop::GlRenderer renderer;
+    if (!context || !renderer.Init(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const RenderFrame& frame = level->Scene->GetSystem<RenderGather>()->Frame();
+    for (auto _ : state) {
+        renderer.Draw(frame, width, height);
+        glFinish();
+    }
+    const desktop::RenderStats stats = renderer.LastStats();
+    state.counters["draw_calls"] = stats.DrawCalls;
+    state.counters["meshes"] = stats.MeshInstances;
+    state.counters["triangles"] = stats.Triangles;
+    state.counters["peak_rss_mb"] = PeakRssMb();
+    if (const char* png = std::getenv("LASTSEAT_LEVEL_PNG")) {
+        if (!desktop::WritePng(png, width, height, context->ReadRgba(), error))
+            state.SkipWithError(error.c_str());
+    }
+    context->Bind();
+}
+BENCHMARK(BM_DrawLevel)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+
+// From nothing to the level's first frame: content, scene, GL context, renderer, one frame.
+void BM_LevelFirstFrame(benchmark::State& state) {
+    const int width = 720, height = 1280;
+    for (auto _ : state) {
+        std::string error;
+        auto level = LoadLevel(error);
+        auto context = desktop::OffscreenContext::Create(width, height, error);
+        if (!level || !context) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        desktop::GlRenderer renderer;
+        if (!renderer.Init(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        renderer.Draw(level->Scene->GetSystem<RenderGather>()->Frame(), width, height);
+        glFinish();
+        context->Bind();
+    }
+}
+BENCHMARK(BM_LevelFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_FirstFrame(benchmark::State& state) {
     const int width = 720, height = 1280;

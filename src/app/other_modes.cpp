@@ -13,7 +13,7 @@ int RunCheck(const Options& options) {
     const auto dir = ContentDirectory(options);
     if (!LoadContent(dir, library, errors)) {
         std::fprintf(stderr, "%s", errors.c_str());
-        std::fprintf(stderr, "lastseat check: %zu error(s) in %s\n", library.Errors().size(), dir.c_str());
+        std::fprintf(stderr, "lastseat check: the content in %s has errors\n", dir.c_str());
         return 1;
     }
     std::printf("lastseat check: %s is fine: %zu templates, %zu assets\n", dir.c_str(),

@@ -1,6 +1,7 @@
 #include "app/session.hpp"
 
 #include <cstdlib>
+#include <set>
 
 #include "core/first_run.hpp"
 #include "core/register_game_types.hpp"
@@ -33,8 +34,12 @@ bool LoadContent(const std::filesystem::path& dir, ls::ContentLibrary& library, 
     RegisterAllTypes();
     ls::AudioClip::SetContentRoot(dir);
     if (library.Load(dir)) return true;
+    // A broken template nested thirty times (the pooled copies) reports the same error thirty
+    // times; each is said once.
     errors.clear();
-    for (const auto& e : library.Errors()) errors += e.ToString() + "\n";
+    std::set<std::string> said;
+    for (const auto& e : library.Errors())
+        if (said.insert(e.ToString()).second) errors += e.ToString() + "\n";
     return false;
 }
 

@@ -103,20 +103,20 @@ public:
 
     // `frameStart` is when the frame began (before the World's step).
     void FrameDone(Clock::time_point frameStart) {
-        if (!m_pace && m_probed < kProbeFrames) {
-            // Many frames well under the display's period: the swap is not waiting.
-            ++m_probed;
-            if (Clock::now() - frameStart < m_period / 2 && ++m_fast >= kProbeFrames / 4)
-                m_pace = true;
+        if (!m_pace) {
+            // A run of frames well under the display's period: the swap is not waiting (at
+            // start, or since the window was hidden). Pacing a swap that does wait costs nothing.
+            const bool fast = Clock::now() - frameStart < m_period / 2;
+            m_fast = fast ? m_fast + 1 : 0;
+            m_pace = m_fast >= kFastFrames;
         }
         if (m_pace) std::this_thread::sleep_until(frameStart + m_period);
     }
 
 private:
-    static constexpr int kProbeFrames = 120;
+    static constexpr int kFastFrames = 30;
     Clock::duration m_period;
     bool m_pace;
-    int m_probed = 0;
     int m_fast = 0;
 };
 

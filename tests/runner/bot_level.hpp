@@ -1,0 +1,97 @@
+#pragma once
+// A level for rival tests: the runner level (player on a straight path, bus with three seats)
+// with one rival bot on its own straight path of the given length beside the player's.
+//
+// Tuning: bots 8 top speed, 4 per second (IOBot), coasting 20 per second, authored Stopped.
+// Physics steps are of 0.02 s.
+
+#include <string>
+
+#include "core/level.hpp"
+#include "runner/io_bots.hpp"
+#include "runner/runner_level.hpp"
+
+namespace lstest {
+
+constexpr float kBotTop = 8.0f;
+constexpr float kBotRate = 4.0f;
+constexpr float kStepDt = 0.02f;
+
+inline Json BotObject(const std::string& name, const std::string& path) {
+    auto ref = [](const std::string& p, const char* type) { return Json{{"ref", p}, {"type", type}}; };
+    return {{"name", name},
+            {"tag", "bot"},
+            {"components",
+             Json::array({{{"type", "PathFollower"}},
+                          {{"type", "Animator"}},
+                          {{"type", "SphereCollider"}, {"IsTrigger", true}, {"Radius", 0.4}},
+                          {{"type", "IOBots"},
+                           {"DecellerationRate", 20},
+                           {"Stopped", true},
+                           {"PathSpline", ref(path, "Path")},
+                           {"ModifierReferences",
+                            {{"Skateboard", ref(name + "/skateboard", "GameObject")},
+                             {"shoe", Json::array({ref(name + "/shoe_l", "GameObject"),
+                                                   ref(name + "/shoe_r", "GameObject")})}}}}})},
+            {"children", Json::array({{{"name", "skateboard"}, {"active", false}},
+                                      {{"name", "shoe_l"}, {"active", false}},
+                                      {{"name", "shoe_r"}, {"active", false}}})}};
+}
+
+inline Json BotLevel(float botPathLength, Json extra = Json::array()) {
+    Json level = RunnerLevel(100);
+    level["children"].push_back(
+        {{"name", "BotPath"},
+         {"components",
+          Json::array({{{"type", "Path"}, {"Points", {{2, 0, 0}, {2, 0, botPathLength}}}}})}});
+    level["children"].push_back(BotObject("Rival", "BotPath"));
+    for (auto& child : extra)
+        level["children"].push_back(child);
+    return level;
+}
+
+inline Json BotConfig() {
+    Json config = GameplayFixture::Config({"bots"});
+    config["fields"]["Gameplay"]["IOBot"] = {{"MaxSpeed", kBotTop}, {"AccelearationRate", kBotRate}};
+    return config;
+}
+
+// A game with the bot level loaded and, unless told otherwise, started.
+struct BotGame {
+    explicit BotGame(float botPathLength = 100, bool start = true, Json extra = Json::array())
+        : game({{"bots", BotLevel(botPathLength, std::move(extra))}}, BotConfig()) {
+        game.Frames(1, kStepDt);
+        if (start) game.game->StartLevel();
+    }
+    // Exactly n physics steps: frames of half a step, so no frame runs two.
+    void Steps(int n) {
+        const ls::Time& time = game.world->Time();
+        for (int done = 0; done < n;) {
+            const double before = time.FixedNow;
+            game.Frames(1, kStepDt / 2);
+            done += time.FixedNow > before;
+        }
+    }
+    IOBots& Rival(const std::string& name = "Rival") {
+        return *::Level::Instance->GetTransform().Find(name)->GetGameObject().GetComponent<IOBots>();
+    }
+    BusController& Bus() { return *BusController::Instance; }
+
+    GameplayFixture game;
+};
+
+// A pick-up as the bot sees it, counting the bot's calls.
+class FakeBotPickUp : public ls::Component, public IBotInterface {
+    LS_OBJECT(FakeBotPickUp, ls::Component, "FakeBotPickUp")
+public:
+    int Moves = 0;
+    int Stops = 0;
+    void OnContact(ls::Collider&) override {}
+    void Move(IOBots&) override { ++Moves; }
+    void Stop(IOBots& bot) override {
+        ++Stops;
+        bot.Stopped = true;
+    }
+};
+
+} // namespace lstest
