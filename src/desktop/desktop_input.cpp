@@ -40,11 +40,19 @@ int InputTranslator::FingerPointer(int64_t finger, bool create) {
     for (const Finger& f : m_fingers)
         if (f.Id == finger) return f.Pointer;
     if (!create) return -1;
+    const int pointer = FreePointer();
+    m_fingers.push_back({finger, pointer, glm::vec2(0)});
+    return pointer;
+}
+
+int InputTranslator::FreePointer() const {
+    // The mouse and the fingers share the ids, so a finger landing while the mouse is held (or
+    // the other way round) is a second pointer and not a second press of the first.
     int pointer = 0;
-    while (std::any_of(m_fingers.begin(), m_fingers.end(),
+    while (pointer == m_mousePointer ||
+           std::any_of(m_fingers.begin(), m_fingers.end(),
                        [&](const Finger& f) { return f.Pointer == pointer; }))
         ++pointer;
-    m_fingers.push_back({finger, pointer, glm::vec2(0)});
     return pointer;
 }
 
@@ -85,16 +93,27 @@ void InputTranslator::Translate(const SDL_Event& event, glm::ivec2 windowSize,
             break;
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
         m_mousePosition = glm::vec2(float(event.button.x), float(event.button.y)) * pixelsPerPoint;
-        if (down == m_mouseDown) break;
-        m_mouseDown = down;
-        out.push_back(Pointer(down ? Kind::PointerDown : Kind::PointerUp, 0, m_mousePosition));
+        if (down == (m_mousePointer >= 0)) break;
+        if (down) {
+            m_mousePointer = FreePointer();
+            out.push_back(Pointer(Kind::PointerDown, m_mousePointer, m_mousePosition));
+        } else {
+            out.push_back(Pointer(Kind::PointerUp, m_mousePointer, m_mousePosition));
+            m_mousePointer = -1;
+        }
         break;
     }
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
         if (event.motion.which == SDL_TOUCH_MOUSEID) break;
         m_mousePosition = glm::vec2(float(event.motion.x), float(event.motion.y)) * pixelsPerPoint;
-        out.push_back(Pointer(Kind::PointerMove, 0, m_mousePosition));
+        // A hovering mouse must not drag a finger that holds pointer 0.
+        const int pointer = m_mousePointer >= 0 ? m_mousePointer : 0;
+        if (m_mousePointer < 0 && std::any_of(m_fingers.begin(), m_fingers.end(),
+                                              [](const Finger& f) { return f.Pointer == 0; }))
+            break;
+        out.push_back(Pointer(Kind::PointerMove, pointer, m_mousePosition));
         break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
@@ -129,9 +148,9 @@ void InputTranslator::Translate(const SDL_Event& event, glm::ivec2 windowSize,
 }
 
 void InputTranslator::ReleaseAll(std::vector<DesktopInputEvent>& out) {
-    if (m_mouseDown) {
-        m_mouseDown = false;
-        out.push_back(Pointer(Kind::PointerUp, 0, m_mousePosition));
+    if (m_mousePointer >= 0) {
+        out.push_back(Pointer(Kind::PointerUp, m_mousePointer, m_mousePosition));
+        m_mousePointer = -1;
     }
     for (const Finger& f : m_fingers)
         out.push_back(Pointer(Kind::PointerUp, f.Pointer, f.Position));

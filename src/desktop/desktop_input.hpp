@@ -18,7 +18,8 @@ struct DesktopInputEvent {
 
     Kind Type = Kind::PointerMove;
     Key KeyCode = Key::None; // KeyDown and KeyUp only
-    // The mouse and the first finger down are pointer 0; more fingers get 1, 2, ...
+    // The mouse and the first finger down are pointer 0; more fingers (or the mouse pressed
+    // while a finger holds 0) get 1, 2, ...
     int PointerId = 0;
     glm::vec2 Position{0.0f}; // drawable pixels from the top left (what the renderer draws)
 };
@@ -37,8 +38,9 @@ public:
 
 private:
     int FingerPointer(int64_t finger, bool create);
+    int FreePointer() const; // the lowest id neither the mouse nor a finger holds
 
-    bool m_mouseDown = false;
+    int m_mousePointer = -1; // the held mouse button's pointer id, -1 when up
     bool m_spaceDown = false;
     glm::vec2 m_mousePosition{0.0f};
     struct Finger {

@@ -40,12 +40,16 @@ uint64_t Key(ObjectHandle h) {
     return (uint64_t(h.generation) << 32) | h.index;
 }
 
-// The nearest descendant named `name`: direct children first, in order, then each subtree.
+// The nearest active descendant named `name`: direct children first, in order, then each
+// subtree. Inactive ones are passed over: a runner carries a figure for each way of moving
+// (on foot, skateboard, bicycle) and shows one, and that is the one to pose.
 Transform* FindPart(Transform& parent, std::string_view name) {
     for (Transform* child : parent.Children())
-        if (child->GetGameObject().GetName() == name) return child;
+        if (child->GetGameObject().ActiveSelf() && child->GetGameObject().GetName() == name)
+            return child;
     for (Transform* child : parent.Children())
-        if (Transform* found = FindPart(*child, name)) return found;
+        if (child->GetGameObject().ActiveSelf())
+            if (Transform* found = FindPart(*child, name)) return found;
     return nullptr;
 }
 

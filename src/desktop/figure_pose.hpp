@@ -15,7 +15,8 @@
 //
 // Each part turns about its own origin, so put the origin at the joint and hang the part's
 // meshes under it as children. Parts may be missing (a figure without arms still runs); a part
-// is found as the nearest descendant of that name, as FindDeepChild finds it. A figure at rest
+// is found as the nearest active descendant of that name (as FindDeepChild finds it, skipping
+// inactive objects), so of several figures under one animator the one shown is posed. A figure at rest
 // with every part at its authored rotation stands upright with its arms down.
 //
 // The pose is laid over the authored rotations only while the frame is gathered, and put back

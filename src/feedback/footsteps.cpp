@@ -11,27 +11,27 @@ void Footsteps::Reflect(ls::FieldTable<Footsteps>& t) {
         .Field("LastFeet", &Footsteps::LastFeet);
 }
 
-void Footsteps::Start() { m_LastPositsion = GetTransform().GetPosition(); }
+void Footsteps::Start() { LastPositsion = GetTransform().GetPosition(); }
 
 void Footsteps::FixedUpdate() {
     ls::Transform& runner = GetTransform();
     const glm::vec3 position = runner.GetPosition();
 
     // The distance of one physics step, so prints come with speed, not with distance run.
-    if (glm::distance(position, m_LastPositsion) > DistanceThreshHold) {
+    if (glm::distance(position, LastPositsion) > DistanceThreshHold) {
         ls::Log::Debug("Distance condition Satified");
         const bool left = LastFeet == FeetState::right;
         const ePoolType kind = left ? ePoolType::LeftFoot : ePoolType::RightFoor;
         const glm::vec3 at = left ? LeftSpawnTransform->GetPosition()
                                   : RightSpawnTransfor->GetPosition();
-        m_feet = PoolManager::Instance()->PoolItem(kind, at, nullptr, nullptr);
+        feet = PoolManager::Instance()->PoolItem(kind, at, nullptr, nullptr);
         LastFeet = left ? FeetState::left : FeetState::right;
         ls::Log::Debug(left ? "left foot called" : "right foot called");
     }
-    m_LastPositsion = position;
+    LastPositsion = position;
 
-    if (m_feet) {
-        ls::Transform& print = m_feet->GetTransform();
+    if (feet) {
+        ls::Transform& print = feet->GetTransform();
         const glm::vec3 forward = runner.Forward();
         const glm::vec3 up(0, 1, 0);
         // Facing straight up or down has no heading to turn to; the print keeps its last one.

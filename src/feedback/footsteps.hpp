@@ -23,8 +23,8 @@ public:
     static void Reflect(ls::FieldTable<Footsteps>& t);
 
 private:
-    glm::vec3 m_LastPositsion{0.0f}; // the runner's world position at the previous physics step
-    ls::Ref<ls::GameObject> m_feet;   // the last print placed, or none
+    glm::vec3 LastPositsion{0.0f}; // the runner's world position at the previous physics step
+    ls::Ref<ls::GameObject> feet; // the last print placed, or none
 };
 
 LS_ENUM_NAMES(Footsteps::FeetState, {Footsteps::FeetState::right, "right"},

@@ -5,9 +5,9 @@
 
 #include "core/game_manager.hpp"
 #include "core/storage_manager.hpp"
+#include "feedback/haptics_manager.hpp"
 #include "feedback/sound_manager.hpp"
 #include "platform/scene/world.hpp"
-#include "platform/services/haptics.hpp"
 #include "platform/tween/tween.hpp"
 
 using BrindleSDK::GameManager;
@@ -114,12 +114,9 @@ bool BusController::IsUnloading() const {
 }
 
 void BusController::PopFeedback() {
-    // Vibration follows the player's setting. Feedback is guarded on its own: a sound manager
-    // without its audio sources must not stop the bus from deciding the level.
-    ls::Guarded(this, "BusController pop vibration", [] {
-        if (StorageManager::Instance()->SettingsPanelVariables.Haptics())
-            ls::Haptics::Current().Pop();
-    });
+    // The haptics manager applies the player's vibration setting. Feedback is guarded on its
+    // own: a sound manager without its audio sources must not stop the bus deciding the level.
+    ls::Guarded(this, "BusController pop vibration", [] { HapticsManager::Instance()->SmallPop(); });
     ls::Guarded(this, "BusController BusPop", [] { SoundManager::Instance()->BusPop(); });
 }
 

@@ -1,6 +1,7 @@
 // Registers this folder's component and asset types with the TypeRegistry.
 #include "platform/scene/reflect.hpp"
 #include "world/color_schemes_container.hpp"
+#include "world/decor_animators.hpp"
 #include "world/theme_editor.hpp"
 
 void RegisterWorldTypes() {
@@ -8,4 +9,9 @@ void RegisterWorldTypes() {
     registry.Register(Materials::StaticType());
     registry.Register(ColorSchemescontainer::StaticType());
     registry.Register(ThemeEditor::StaticType());
+    registry.Register(Rotate::StaticType());
+    registry.Register(ROtate::StaticType());
+    registry.Register(Rotate1::StaticType());
+    registry.Register(HoverRotate::StaticType());
+    registry.Register(RotateBarrier::StaticType());
 }

@@ -97,6 +97,33 @@ TEST_F(InputTranslatorTest, FirstFingerIsThePointerAndOthersGetTheirOwnIds) {
     EXPECT_EQ(out[4].PointerId, 0);
 }
 
+TEST_F(InputTranslatorTest, MouseAndFingersHeldTogetherAreSeparatePointers) {
+    const auto out = Feed({Mouse(SDL_MOUSEBUTTONDOWN, 10, 10),
+                           Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f), // the mouse holds 0
+                           Mouse(SDL_MOUSEBUTTONUP, 10, 10), Mouse(SDL_MOUSEBUTTONDOWN, 20, 20),
+                           Mouse(SDL_MOUSEBUTTONUP, 20, 20), Finger(SDL_FINGERUP, 5, 0.5f, 0.5f),
+                           Finger(SDL_FINGERDOWN, 6, 0.5f, 0.5f),
+                           Mouse(SDL_MOUSEMOTION, 30, 30)}); // hovering: the finger stays put
+    struct Expect {
+        Kind Type;
+        int Pointer;
+    };
+    const Expect expected[] = {{Kind::PointerDown, 0}, {Kind::PointerDown, 1}, {Kind::PointerUp, 0},
+                               {Kind::PointerDown, 0}, {Kind::PointerUp, 0},   {Kind::PointerUp, 1},
+                               {Kind::PointerDown, 0}};
+    ASSERT_EQ(out.size(), std::size(expected));
+    for (size_t i = 0; i < out.size(); ++i) {
+        EXPECT_EQ(out[i].Type, expected[i].Type) << i;
+        EXPECT_EQ(out[i].PointerId, expected[i].Pointer) << i;
+    }
+    // Pressed while the finger holds 0, the mouse is pointer 1 down and up.
+    const auto more = Feed({Mouse(SDL_MOUSEBUTTONDOWN, 40, 40), Mouse(SDL_MOUSEMOTION, 50, 50),
+                            Mouse(SDL_MOUSEBUTTONUP, 50, 50)});
+    ASSERT_EQ(more.size(), 3u);
+    for (const DesktopInputEvent& e : more)
+        EXPECT_EQ(e.PointerId, 1);
+}
+
 TEST_F(InputTranslatorTest, KeysWithoutRepeatsAndQuit) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;

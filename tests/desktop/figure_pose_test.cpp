@@ -136,6 +136,26 @@ TEST_F(FigurePoseTest, StatesMoveTheHeadAsAPersonWould) {
     }
 }
 
+TEST_F(FigurePoseTest, OfSeveralFiguresTheOneShownIsPosed) {
+    // A runner carries a hidden figure per ride; the shown one comes after it.
+    ls::Transform& model = *runner->GetTransform().Find("model");
+    model.GetGameObject().SetActive(false);
+    model.GetGameObject().SetName("hidden_skin");
+    ls::GameObject* shown = ls::Instantiate(world, *library.FindTemplate("runner"));
+    ls::Transform& shownModel = *shown->GetTransform().Find("model");
+    shownModel.SetParent(&runner->GetTransform(), false);
+    world.DestroyImmediate(*shown);
+
+    animator->SetTrigger("run");
+    float widest = 0;
+    for (int i = 0; i < 40; ++i) {
+        Play(1.0f / 60.0f, 6.0f);
+        widest = std::max(widest, std::abs(Drawn(ls::PrimitiveMesh::Box).z -
+                                           Drawn(ls::PrimitiveMesh::Cylinder).z));
+    }
+    EXPECT_GT(widest, 0.4f) << "the shown figure stands still";
+}
+
 TEST_F(FigurePoseTest, FiguresWithoutPartsOrAnimatorsAreLeftAlone) {
     world.CreateGameObject("sign").AddComponent<ls::Animator>();
     ls::GameObject& walker = world.CreateGameObject("walker");

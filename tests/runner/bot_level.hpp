@@ -58,8 +58,9 @@ inline Json BotConfig() {
 
 // A game with the bot level loaded and, unless told otherwise, started.
 struct BotGame {
-    explicit BotGame(float botPathLength = 100, bool start = true, Json extra = Json::array())
-        : game({{"bots", BotLevel(botPathLength, std::move(extra))}}, BotConfig()) {
+    explicit BotGame(float botPathLength = 100, bool start = true, Json extra = Json::array(),
+                     const Json& config = BotConfig())
+        : game({{"bots", BotLevel(botPathLength, std::move(extra))}}, config) {
         game.Frames(1, kStepDt);
         if (start) game.game->StartLevel();
     }
@@ -72,9 +73,11 @@ struct BotGame {
             done += time.FixedNow > before;
         }
     }
-    IOBots& Rival(const std::string& name = "Rival") {
-        return *::Level::Instance->GetTransform().Find(name)->GetGameObject().GetComponent<IOBots>();
+    // A direct child of the level by name.
+    ls::GameObject& Child(const std::string& name) {
+        return ::Level::Instance->GetTransform().Find(name)->GetGameObject();
     }
+    IOBots& Rival(const std::string& name = "Rival") { return *Child(name).GetComponent<IOBots>(); }
     BusController& Bus() { return *BusController::Instance; }
 
     GameplayFixture game;

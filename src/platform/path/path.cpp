@@ -22,15 +22,19 @@ glm::dvec3 Derivative(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3
     return (3.0 * a * u + 2.0 * b) * u + c;
 }
 
-// Arc length from the start of a sub-interval of length `span` within a cubic Hermite model of
-// s(t): ends at 0 and `length`, slopes m0 and m1 (already multiplied by the span in u).
-double HermiteArc(double t, double length, double m0, double m1) {
-    double t2 = t * t, t3 = t2 * t;
-    return (-2 * t3 + 3 * t2) * length + (t3 - 2 * t2 + t) * m0 + (t3 - t2) * m1;
+// A cubic Hermite from 0 to `length` with end slopes m0 and m1, as Horner coefficients
+// (t^3, t^2, t); and the cubic and its slope at t.
+struct Cubic {
+    double C3, C2, C1;
+};
+Cubic HermiteCubic(double length, double m0, double m1) {
+    return {m0 + m1 - 2 * length, 3 * length - 2 * m0 - m1, m0};
 }
-double HermiteSlope(double t, double length, double m0, double m1) {
-    double t2 = t * t;
-    return (-6 * t2 + 6 * t) * length + (3 * t2 - 4 * t + 1) * m0 + (3 * t2 - 2 * t) * m1;
+inline double CubicAt(double t, double c3, double c2, double c1) {
+    return ((c3 * t + c2) * t + c1) * t;
+}
+inline double CubicSlope(double t, double c3, double c2, double c1) {
+    return (3 * c3 * t + 2 * c2) * t + c1;
 }
 
 } // namespace
@@ -144,11 +148,14 @@ void Path::Rebuild() const {
             // The inverse slopes, capped the same way.
             double n0 = m0 > length / 3 ? length / m0 : 3.0;
             double n1 = m1 > length / 3 ? length / m1 : 3.0;
-            m_samples.push_back({arc, length, m0, m1, length > 0 ? 1 / length : 0.0, n0, n1});
+            const Cubic forward = HermiteCubic(length, m0, m1);
+            const Cubic inverse = HermiteCubic(1.0, n0, n1);
+            m_samples.push_back({arc, length, length > 0 ? 1 / length : 0.0, forward.C3, forward.C2,
+                                 forward.C1, inverse.C3, inverse.C2, inverse.C1});
             arc += length;
         }
     }
-    m_samples.push_back({arc, 0, 0, 0, 0, 0, 0});
+    m_samples.push_back({arc, 0, 0, 0, 0, 0, 0, 0, 0});
 }
 
 // ---- queries ----------------------------------------------------------------------------------
@@ -160,8 +167,14 @@ PathSample Path::Evaluate(double percent) const {
 
 PathSample Path::EvaluateAtArc(double arcLength, int& hint, double& percent) const {
     Validate();
-    percent = PercentFromArc(arcLength, hint);
-    return EvaluateBuilt(percent);
+    if (m_segments.empty()) {
+        percent = 0;
+        return {m_single, m_forward};
+    }
+    double t = 0;
+    percent = PercentFromArc(arcLength, hint, &t);
+    // Straight from the table entry to its segment: no detour through the percent.
+    return EvaluateSegment(hint / kSamples, float((hint % kSamples + t) * (1.0 / kSamples)));
 }
 
 PathSample Path::EvaluateBuilt(double percent) const {
@@ -170,7 +183,11 @@ PathSample Path::EvaluateBuilt(double percent) const {
     double x = std::clamp(percent, 0.0, 1.0) * count;
     int i = std::min(int(x), count - 1);
     float u = float(x - i);
-    const Segment& s = m_segments[size_t(i)];
+    return EvaluateSegment(i, u);
+}
+
+PathSample Path::EvaluateSegment(int segment, float u) const {
+    const Segment& s = m_segments[size_t(segment)];
     PathSample out;
     out.Position = ((s.A * u + s.B) * u + s.C) * u + s.D;
     glm::vec3 d = (3.0f * s.A * u + 2.0f * s.B) * u + s.C;
@@ -185,18 +202,20 @@ double Path::ArcAt(double percent) const {
     double x = std::clamp(percent, 0.0, 1.0) * count * kSamples;
     int idx = std::min(int(x), count * kSamples - 1);
     const Sample& s = m_samples[size_t(idx)];
-    return s.Arc + HermiteArc(x - idx, s.Length, s.M0, s.M1);
+    return s.Arc + CubicAt(x - idx, s.S3, s.S2, s.S1);
 }
 
-double Path::PercentFromArc(double arc, int& hint) const {
+double Path::PercentFromArc(double arc, int& hint, double* within) const {
     if (m_segments.empty()) return 0;
     const int last = int(m_samples.size()) - 2; // the last sub-interval
     if (arc <= 0) {
         hint = 0;
+        if (within) *within = 0;
         return 0;
     }
     if (arc >= m_samples.back().Arc) {
         hint = last;
+        if (within) *within = 1;
         return 1;
     }
     int idx = std::clamp(hint, 0, last);
@@ -214,16 +233,17 @@ double Path::PercentFromArc(double arc, int& hint) const {
     const double want = arc - s.Arc;
     // The inverse model gives a close start (within 1e-4 units on smooth stretches); Newton
     // steps on the forward model then make the two agree, usually after one.
-    double t = std::clamp(HermiteArc(want * s.InvLength, 1.0, s.N0, s.N1), 0.0, 1.0);
+    double t = std::clamp(CubicAt(want * s.InvLength, s.T3, s.T2, s.T1), 0.0, 1.0);
     for (int iter = 0; iter < 3 && s.Length > 0; ++iter) {
-        const double f = HermiteArc(t, s.Length, s.M0, s.M1) - want;
+        const double f = CubicAt(t, s.S3, s.S2, s.S1) - want;
         if (std::abs(f) < 1e-9) break;
-        const double slope = HermiteSlope(t, s.Length, s.M0, s.M1);
+        const double slope = CubicSlope(t, s.S3, s.S2, s.S1);
         if (slope <= 1e-12) break;
         t = std::clamp(t - f / slope, 0.0, 1.0);
         // Newton squares the error: from within a micrometre the next miss is far below 1e-9.
         if (std::abs(f) < 1e-6) break;
     }
+    if (within) *within = t;
     return (idx + t) / (double(m_segments.size()) * kSamples);
 }
 

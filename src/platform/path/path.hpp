@@ -38,7 +38,9 @@ struct PathSample {
 class Path : public Component {
     LS_OBJECT(Path, Component, "Path")
 public:
-    // Table entries per segment; enough for lengths within 0.01 on the game's street paths.
+    // Table entries per segment. Lengths on the game's street paths come within 0.01 units of
+    // the true arc length from 4 on (3 misses on short segments next to long ones); 8 keeps a
+    // margin for sharper corners.
     static constexpr int SamplesPerSegment = 8;
 
     // ---- points ------------------------------------------------------------------------------
@@ -84,12 +86,14 @@ private:
         glm::vec3 Chord, Fallback;
     };
     // One sub-interval of the table: arc length from the start of the path to its start, its
-    // length, and the slopes of arc length at its ends (per unit of the sub-interval); then the
-    // inverse model, the slopes of the sub-interval parameter over its share of the length, so
-    // going from a distance to a percent needs no search.
+    // length, and arc length within it as a cubic Hermite of the sub-interval's parameter t
+    // (ends 0 and Length, end slopes from the curve's speed), kept as Horner coefficients:
+    // s(t) = ((S3 t + S2) t + S1) t. Then the inverse model, t over the share of the length
+    // gone, the same way, so going from a distance to a percent needs no search.
     struct Sample {
-        double Arc, Length, M0, M1;
-        double InvLength, N0, N1;
+        double Arc, Length, InvLength;
+        double S3, S2, S1;
+        double T3, T2, T1;
     };
 
     void Validate() const {
@@ -99,7 +103,9 @@ private:
     void Rebuild() const;
     PathSample EvaluateBuilt(double percent) const; // Evaluate on a valid cache
     double ArcAt(double percent) const;
-    double PercentFromArc(double arc, int& hint) const;
+    // The percent at `arc`; `hint` ends at the table entry, `within` (if given) at the place in it.
+    double PercentFromArc(double arc, int& hint, double* within = nullptr) const;
+    PathSample EvaluateSegment(int segment, float u) const;
 
     std::vector<glm::vec3> m_points;
 

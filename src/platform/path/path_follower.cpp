@@ -24,9 +24,9 @@ void PathFollower::Start() {
     if (Adopt()) Place();
 }
 
-bool PathFollower::Adopt() {
+ls::Path* PathFollower::Adopt() {
     ls::Path* path = Path.Get();
-    if (!path) return false;
+    if (!path) return nullptr;
     if (path->Handle() != m_pathHandle) {
         // A path after none keeps the percent (it may have been set first); another path
         // restarts at StartPercent.
@@ -36,7 +36,7 @@ bool PathFollower::Adopt() {
         m_arcCurve = 0;
     }
     m_warnedNoPath = false;
-    return true;
+    return path;
 }
 
 void PathFollower::SetPath(ls::Path* path) {
@@ -68,7 +68,8 @@ void PathFollower::Update() {
 }
 
 void PathFollower::Advance(float deltaTime) {
-    if (!Adopt()) {
+    ls::Path* adopted = Adopt();
+    if (!adopted) {
         if (Follow && !m_warnedNoPath) {
             m_warnedNoPath = true;
             Log::Warning(
@@ -76,7 +77,7 @@ void PathFollower::Advance(float deltaTime) {
         }
         return;
     }
-    ls::Path& path = *Path.Get();
+    ls::Path& path = *adopted;
     double step = double(std::max(FollowSpeed, 0.0f)) * deltaTime;
     if (Follow && step > 0 && m_percent < 1) {
         const uint32_t curve = path.CurveVersion();
@@ -127,7 +128,8 @@ void PathFollower::Place(const PathSample& s, uint32_t curve) {
     // The yaw's right: (cos yaw, 0, -sin yaw) from the half angles.
     const glm::vec3 right(m_yaw.w * m_yaw.w - m_yaw.y * m_yaw.y, 0, -2 * m_yaw.w * m_yaw.y);
     const glm::vec3 position = s.Position + right * Offset.x + glm::vec3(0, Offset.y, 0);
-    GetTransform().SetPositionAndRotation(position, rotation);
+    if (!m_transform) m_transform = &GetTransform();
+    m_transform->SetPositionAndRotation(position, rotation);
     m_placedCurve = curve;
     m_placedOffset = Offset;
 }

@@ -68,10 +68,11 @@ public:
     }
 
 private:
-    bool Adopt(); // notices a path given through the field; false without a live path
-    void Place(); // puts the object at the current percent
+    ls::Path* Adopt(); // notices a path given through the field; nullptr without a live path
+    void Place();      // puts the object at the current percent
     void Place(const PathSample& at, uint32_t curve); // ... already evaluated there
 
+    Transform* m_transform = nullptr; // its object's, which lives as long as this component
     double m_percent = 0;
     // The distance from the path's start at m_percent, kept while moving so a step needs no
     // percent-to-distance lookup; valid while m_arcCurve is the path's CurveVersion.

@@ -115,10 +115,12 @@ std::unique_ptr<btCollisionShape> MakeShape(ColliderShape kind, const ShapeKey& 
     return nullptr;
 }
 
+// Pair overlap is decided by shape_overlap.cpp, so Bullet never makes contact manifolds or
+// collision algorithms here: its pools for them stay small instead of megabytes per World.
 btDefaultCollisionConstructionInfo CollisionInfo() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 16384;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 16384;
+    info.m_defaultMaxPersistentManifoldPoolSize = 16;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 16;
     return info;
 }
 
