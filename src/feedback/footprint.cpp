@@ -2,7 +2,9 @@
 
 #include "platform/tween/tween.hpp"
 
-void footprint::getreferences() { m_renderer = GetGameObject().GetComponent<ls::SpriteRenderer>(); }
+void footprint::getreferences() {
+    m_renderer = GetGameObject().GetComponent<ls::SpriteRenderer>();
+}
 
 void footprint::OnEnable() {
     ls::SpriteRenderer& sprite = *m_renderer;

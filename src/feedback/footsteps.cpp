@@ -11,7 +11,9 @@ void Footsteps::Reflect(ls::FieldTable<Footsteps>& t) {
         .Field("LastFeet", &Footsteps::LastFeet);
 }
 
-void Footsteps::Start() { LastPositsion = GetTransform().GetPosition(); }
+void Footsteps::Start() {
+    LastPositsion = GetTransform().GetPosition();
+}
 
 void Footsteps::FixedUpdate() {
     ls::Transform& runner = GetTransform();
@@ -22,8 +24,8 @@ void Footsteps::FixedUpdate() {
         ls::Log::Debug("Distance condition Satified");
         const bool left = LastFeet == FeetState::right;
         const ePoolType kind = left ? ePoolType::LeftFoot : ePoolType::RightFoor;
-        const glm::vec3 at = left ? LeftSpawnTransform->GetPosition()
-                                  : RightSpawnTransfor->GetPosition();
+        const glm::vec3 at =
+            left ? LeftSpawnTransform->GetPosition() : RightSpawnTransfor->GetPosition();
         feet = PoolManager::Instance()->PoolItem(kind, at, nullptr, nullptr);
         LastFeet = left ? FeetState::left : FeetState::right;
         ls::Log::Debug(left ? "left foot called" : "right foot called");

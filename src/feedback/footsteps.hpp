@@ -24,7 +24,7 @@ public:
 
 private:
     glm::vec3 LastPositsion{0.0f}; // the runner's world position at the previous physics step
-    ls::Ref<ls::GameObject> feet; // the last print placed, or none
+    ls::Ref<ls::GameObject> feet;  // the last print placed, or none
 };
 
 LS_ENUM_NAMES(Footsteps::FeetState, {Footsteps::FeetState::right, "right"},

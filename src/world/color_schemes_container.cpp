@@ -12,7 +12,9 @@ void ColorSchemescontainer::SetColorScheme(int i_SchemeIndex) {
     Apply(i_SchemeIndex);
 }
 
-void ColorSchemescontainer::OnValidate() { Apply(ColorSchemeIndex); }
+void ColorSchemescontainer::OnValidate() {
+    Apply(ColorSchemeIndex);
+}
 
 void ColorSchemescontainer::Apply(int i_SchemeIndex) {
     if (i_SchemeIndex < 0 || size_t(i_SchemeIndex) >= ColorSchemesList.size()) {

@@ -2,7 +2,9 @@
 
 #include "platform/tween/tween.hpp"
 
-void Rotate::Start() { angle = GetTransform().GetEulerAngles(); }
+void Rotate::Start() {
+    angle = GetTransform().GetEulerAngles();
+}
 
 void Rotate::Update() {
     // Wrapped, so hours of play keep the angle's precision; the rotation is the same.
@@ -10,14 +12,18 @@ void Rotate::Update() {
     GetTransform().SetEulerAngles(angle);
 }
 
-void Rotate1::LateUpdate() { GetTransform().Rotate(_rotation, ls::Space::Self); }
+void Rotate1::LateUpdate() {
+    GetTransform().Rotate(_rotation, ls::Space::Self);
+}
 
 void ROtate::Start() {
     ls::Tweens::Rotate(GetTransform(), {0, 360, 0}, RotateTime)
         .SetLoops(-1, ls::LoopType::Incremental);
 }
 
-void ROtate::OnDestroy() { ls::Tweens::Kill(GetTransform()); }
+void ROtate::OnDestroy() {
+    ls::Tweens::Kill(GetTransform());
+}
 
 void HoverRotate::Start() {
     ls::Transform& t = GetTransform();
@@ -29,7 +35,9 @@ void HoverRotate::Start() {
     tween.SetLoops(-1, ls::LoopType::Incremental);
 }
 
-void HoverRotate::OnDestroy() { ls::Tweens::Kill(GetTransform()); }
+void HoverRotate::OnDestroy() {
+    ls::Tweens::Kill(GetTransform());
+}
 
 // Not killed when destroyed: a tween whose target is gone ends silently by itself.
 void RotateBarrier::Start() {

@@ -144,10 +144,10 @@ std::optional<Rgb> MaterialColor(const fs::path& content, const std::string& nam
     return found;
 }
 
-// The schemes a level may be shown in, and the materials' own colours (what shows before any
-// scheme is applied).
+// The schemes a level may be shown in; without any, the materials' own colours.
 std::vector<Scheme> CandidateLooks(const fs::path& content) {
     std::vector<Scheme> looks = ColorSchemes(content);
+    if (!looks.empty()) return looks;
     auto top = MaterialColor(content, "Sky", "_SkyColor1");
     auto horizon = MaterialColor(content, "Sky", "_SkyColor2");
     auto bottom = MaterialColor(content, "Sky", "_SkyColor3");

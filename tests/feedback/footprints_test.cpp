@@ -22,7 +22,8 @@ protected:
         auto& go = game.world->CreateGameObject("PoolManager");
         pool = &go.AddComponent<PoolManager>();
         auto item = [&](ePoolType key, const char* prefab) {
-            return Item{key, copiesPerFoot, ls::TemplateRef{FeedbackContent().FindTemplate(prefab)}};
+            return Item{key, copiesPerFoot,
+                        ls::TemplateRef{FeedbackContent().FindTemplate(prefab)}};
         };
         pool->Items = {item(ePoolType::LeftFoot, "footprint_left"),
                        item(ePoolType::RightFoor, "footprint_right")};
@@ -74,9 +75,10 @@ protected:
 
 TEST_F(Footprints, NoPrintsUnlessTheStepCoversMoreThanTheThreshold) {
     MakePool(5);
-    MakeRunner(0.125f); // binary fractions, so "exactly the threshold" is exact
+    MakeRunner(0.125f);                     // binary fractions, so "exactly the threshold" is exact
     for (float d : {0.0f, 0.0625f, 0.125f}) // standing, slow, exactly the threshold
-        for (int i = 0; i < 5; ++i) MoveAndStep({0, 0, d});
+        for (int i = 0; i < 5; ++i)
+            MoveAndStep({0, 0, d});
     EXPECT_TRUE(FeetCalled().empty());
     EXPECT_TRUE(Out(ePoolType::LeftFoot).empty());
     EXPECT_TRUE(Out(ePoolType::RightFoor).empty());
@@ -85,7 +87,8 @@ TEST_F(Footprints, NoPrintsUnlessTheStepCoversMoreThanTheThreshold) {
 TEST_F(Footprints, AFastRunnerLeavesOnePrintEveryStepStartingLeft) {
     MakePool(5);
     MakeRunner(0.1f);
-    for (int i = 0; i < 4; ++i) MoveAndStep({0, 0, 0.2f});
+    for (int i = 0; i < 4; ++i)
+        MoveAndStep({0, 0, 0.2f});
     EXPECT_EQ(FeetCalled(), (std::vector<std::string>{"left foot called", "right foot called",
                                                       "left foot called", "right foot called"}));
     EXPECT_EQ(log.Count(ls::LogLevel::Debug, "Distance condition Satified"), 4);
@@ -95,8 +98,10 @@ TEST_F(Footprints, AFastRunnerLeavesOnePrintEveryStepStartingLeft) {
 
     // The newest print lies where its spawn point stands now (z = 0.8 after four moves).
     std::vector<float> z;
-    for (ls::GameObject* print : Out(ePoolType::RightFoor)) z.push_back(print->GetTransform().GetPosition().z);
-    EXPECT_NE(std::find_if(z.begin(), z.end(), [](float v) { return std::abs(v - 0.8f) < 1e-4f; }), z.end());
+    for (ls::GameObject* print : Out(ePoolType::RightFoor))
+        z.push_back(print->GetTransform().GetPosition().z);
+    EXPECT_NE(std::find_if(z.begin(), z.end(), [](float v) { return std::abs(v - 0.8f) < 1e-4f; }),
+              z.end());
 
     // The test is per step, not per distance since the last print: a slow step after many
     // fast ones leaves nothing.
@@ -163,7 +168,7 @@ TEST_F(Footprints, APrintShowsOpaqueAndIsGone0_07sLaterEachTimeItIsHandedOut) {
         game.Frames(7, 0.01f);
         EXPECT_FLOAT_EQ(sprite->GetAlpha(), 0.0f);
         EXPECT_EQ(sprite->GetColor().WithAlpha(0), authored.WithAlpha(0)); // only the opacity
-        game.Seconds(0.25f); // back in the pool
+        game.Seconds(0.25f);                                               // back in the pool
         ASSERT_FALSE(copy->ActiveSelf());
     }
 }

@@ -37,7 +37,8 @@ protected:
         materials->Foot_outMaterial = &AddAsset<ls::Material>("Kerb");
         container = &AddAsset<ColorSchemescontainer>("ColorSchemes");
         container->MaterialsAsset = materials;
-        for (int i = 0; i < 3; ++i) container->ColorSchemesList.push_back(MakeScheme(i));
+        for (int i = 0; i < 3; ++i)
+            container->ColorSchemesList.push_back(MakeScheme(i));
         settings = &world->CreateGameObject("RenderSettings").AddComponent<ls::RenderSettings>();
     }
 
@@ -49,17 +50,31 @@ protected:
     };
     Look Current() const {
         const ls::Material& sky = *materials->SkyboxMaterial;
-        return {materials->BordersMaterial->GetColor(), materials->FootpathColor->GetColor(),
-                materials->PlatformMaterial->GetColor(), materials->Foot_outMaterial->GetColor(),
-                sky.GetColor("_SkyColor1"), sky.GetColor("_SkyColor2"), sky.GetColor("_SkyColor3"),
-                settings->FogColor, sky.GetFloat("_SkyExponent1"), sky.GetFloat("_SkyExponent2"),
-                settings->FogStart, settings->FogEnd};
+        return {materials->BordersMaterial->GetColor(),
+                materials->FootpathColor->GetColor(),
+                materials->PlatformMaterial->GetColor(),
+                materials->Foot_outMaterial->GetColor(),
+                sky.GetColor("_SkyColor1"),
+                sky.GetColor("_SkyColor2"),
+                sky.GetColor("_SkyColor3"),
+                settings->FogColor,
+                sky.GetFloat("_SkyExponent1"),
+                sky.GetFloat("_SkyExponent2"),
+                settings->FogStart,
+                settings->FogEnd};
     }
     static Look LookOf(const ColorScheme& s) {
-        return {s.SurfaceColor, s.FootpathColor, s.RoadColor, s.FootpathOutlineColor,
-                s.SkyboxColors.TopColor, s.SkyboxColors.HorizonColor, s.SkyboxColors.BottomColor,
-                s.FogProperties.FogColor, s.SkyboxColors.TopColorStrength,
-                s.SkyboxColors.BottomColorStrenght, s.FogProperties.FogStartValue,
+        return {s.SurfaceColor,
+                s.FootpathColor,
+                s.RoadColor,
+                s.FootpathOutlineColor,
+                s.SkyboxColors.TopColor,
+                s.SkyboxColors.HorizonColor,
+                s.SkyboxColors.BottomColor,
+                s.FogProperties.FogColor,
+                s.SkyboxColors.TopColorStrength,
+                s.SkyboxColors.BottomColorStrenght,
+                s.FogProperties.FogStartValue,
                 s.FogProperties.FogEndValue};
     }
 

@@ -13,7 +13,9 @@ float AngleDiff(float a, float b) {
     if (d <= -180) d += 360;
     return d;
 }
-bool SameTurn(glm::quat a, glm::quat b) { return std::abs(glm::dot(a, b)) > 0.99999f; }
+bool SameTurn(glm::quat a, glm::quat b) {
+    return std::abs(glm::dot(a, b)) > 0.99999f;
+}
 
 class DecorAnimators : public worldtest::WorldFixture {
 protected:
@@ -76,9 +78,9 @@ TEST_P(EndlessSpin, RepeatsTheShortestTurnEveryPeriod) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, EndlessSpin,
-                         ::testing::Values(SpinCase{0, 0, 0},       // no turn at all
-                                           SpinCase{30, 0, 330},    // -30 each period
-                                           SpinCase{270, 0, 90}));  // +90 each period
+                         ::testing::Values(SpinCase{0, 0, 0},      // no turn at all
+                                           SpinCase{30, 0, 330},   // -30 each period
+                                           SpinCase{270, 0, 90})); // +90 each period
 
 TEST_F(DecorAnimators, HoverRotateTurnsInWorldSpaceWhenLocalIsSet) {
     ls::GameObject& parent = world->CreateGameObject("stand");

@@ -23,7 +23,8 @@ protected:
     }
 
     void Frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i) world->Step(dt);
+        for (int i = 0; i < n; ++i)
+            world->Step(dt);
     }
 
     template <class T> T& AddAsset(const char* name) {
