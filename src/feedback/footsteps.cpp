@@ -20,7 +20,11 @@ void Footsteps::FixedUpdate() {
     const glm::vec3 position = runner.GetPosition();
 
     // The distance of one physics step, so prints come with speed, not with distance run.
-    if (glm::distance(position, LastPositsion) > DistanceThreshHold) {
+    const float moved = glm::distance(position, LastPositsion);
+    // Kept before the print is placed: a missing spawn point then fails this one step, not
+    // every step after it.
+    LastPositsion = position;
+    if (moved > DistanceThreshHold) {
         ls::Log::Debug("Distance condition Satified");
         const bool left = LastFeet == FeetState::right;
         const ePoolType kind = left ? ePoolType::LeftFoot : ePoolType::RightFoor;
@@ -30,7 +34,6 @@ void Footsteps::FixedUpdate() {
         LastFeet = left ? FeetState::left : FeetState::right;
         ls::Log::Debug(left ? "left foot called" : "right foot called");
     }
-    LastPositsion = position;
 
     if (feet) {
         ls::Transform& print = feet->GetTransform();

@@ -89,7 +89,9 @@ void BicycleModifier::ApplyBicycle(IOBots& i_PlayerScript) {
 void BicycleModifier::SetupBicycle(IOBots& i_PlayerScript) {
     i_PlayerScript.ImodifiersInterface = this;
     i_PlayerScript.BotEquipedModifer = IOBots::Botmodifier::Bicycle;
-    i_PlayerScript.ModifierReferences.Bicycle->SetActive(true);
+    // Rivals may be authored without a bicycle model; they still ride at bicycle speed.
+    if (i_PlayerScript.ModifierReferences.Bicycle)
+        i_PlayerScript.ModifierReferences.Bicycle->SetActive(true);
     i_PlayerScript.Animator->SetTrigger("bicycle");
 }
 

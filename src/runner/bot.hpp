@@ -11,7 +11,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-
 private:
     void OnLevelStarted();
 

@@ -29,8 +29,7 @@ void IOBots::Reflect(ls::FieldTable<IOBots>& t) {
         .Field("Injured", &IOBots::Injured)
         .Field("CanMove", &IOBots::CanMove)
         .Field("PathSpline", &IOBots::PathSpline)
-        .Field("ModifierReferences", &IOBots::ModifierReferences)
-        .Field("Animator", &IOBots::Animator);
+        .Field("ModifierReferences", &IOBots::ModifierReferences);
 }
 
 // ---- lifecycle ----------------------------------------------------------------------------------
@@ -56,8 +55,10 @@ void IOBots::OnDisable() {
 
 void IOBots::FixedUpdate() {
     if (!GameStarted) return;
-    if (CanMove) Run(true);
-    else DecreaseSpeedGradually();
+    if (CanMove)
+        Run(true);
+    else
+        DecreaseSpeedGradually();
 }
 
 // ---- speed --------------------------------------------------------------------------------------

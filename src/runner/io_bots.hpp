@@ -41,7 +41,7 @@ public:
     ls::Ref<ls::PathFollower> PathFollower;
     InterfaceRef<IBotInterface> ImodifiersInterface;
     ModifiersReferences ModifierReferences;
-    ls::Ref<ls::Animator> Animator;
+    ls::Ref<ls::Animator> Animator; // taken from the bot's own object, not authored
 
     // One acceleration step of one physics step.
     void Run(bool i_AnimateRun);

@@ -19,9 +19,12 @@ void TrafficLIghtsManager::Reflect(ls::FieldTable<TrafficLIghtsManager>& t) {
 
 void TrafficLIghtsManager::Start() {
     // One light in three starts green; the others keep their authored red look.
-    if (GetWorld().GetRandom().Range(0, 3) == 0) TurnGreen();
-    else TurnRed();
-    GetWorld().InvokeRepeating(*this, [this] { Tick(); }, LightChangeTime, LightChangeTime);
+    if (GetWorld().GetRandom().Range(0, 3) == 0)
+        TurnGreen();
+    else
+        TurnRed();
+    GetWorld().InvokeRepeating(
+        *this, [this] { Tick(); }, LightChangeTime, LightChangeTime);
 }
 
 void TrafficLIghtsManager::OnDestroy() {
@@ -33,8 +36,10 @@ void TrafficLIghtsManager::Tick() {
     // Guarded apart: a missing sound must not stop the light from switching.
     ls::Guarded(this, "TrafficLIghtsManager tick sound",
                 [] { SoundManager::Instance()->PlayTrafficLightSfx(TickVolume); });
-    if (lighState == LighState::green) TurnRed();
-    else TurnGreen();
+    if (lighState == LighState::green)
+        TurnRed();
+    else
+        TurnGreen();
 }
 
 // Both targets come from the stop lamp's x, so the lamps swap places within the housing.
@@ -52,7 +57,8 @@ void TrafficLIghtsManager::TurnGreen() {
     // People do not all step off the kerb at once. The call belongs to the light, so a light
     // destroyed with its level releases nobody afterwards.
     const float delay = GetWorld().GetRandom().Range(0.0f, MaxBotReleaseDelay);
-    ls::Tweens::DelayedCall(*this, delay, [this] { ReleaseBots(); }, true);
+    ls::Tweens::DelayedCall(
+        *this, delay, [this] { ReleaseBots(); }, true);
     lighState = LighState::green;
 }
 

@@ -154,6 +154,18 @@ TEST_F(Footprints, AnExhaustedPoolStillAlternatesAndTurnsNothing) {
     EXPECT_EQ(FeetCalled(), (std::vector<std::string>{"left foot called", "right foot called"}));
 }
 
+TEST_F(Footprints, AMissingSpawnPointFailsOnlyTheStepThatNeedsIt) {
+    MakePool(5);
+    MakeRunner(0.1f);
+    steps->LeftSpawnTransform.Reset();
+    MoveAndStep({0, 0, 0.2f});
+    EXPECT_EQ(log.Count(ls::LogLevel::Error, "missing reference"), 1);
+    for (int i = 0; i < 5; ++i)
+        MoveAndStep({0, 0, 0}); // standing: nothing more to report
+    EXPECT_EQ(log.Count(ls::LogLevel::Error), 1);
+    EXPECT_TRUE(Out(ePoolType::LeftFoot).empty());
+}
+
 TEST_F(Footprints, APrintShowsOpaqueAndIsGone0_07sLaterEachTimeItIsHandedOut) {
     MakePool(1, 0.2f);
     game.Frames(1, Step);

@@ -145,8 +145,9 @@ TEST(PickUps, BotContactEquipsWithoutHealingAndOnlyTheBicyclePuffs) {
         EXPECT_EQ(run.game.Triggers, Strings{kind.MoveTrigger});
         const auto puffs = run.Puffs();
         ASSERT_EQ(puffs.size(), kind.BotPuff ? 1u : 0u);
-        if (kind.BotPuff)
+        if (kind.BotPuff) {
             EXPECT_EQ(puffs[0], bot.GetTransform().GetPosition() + glm::vec3(0, 1, 0));
+        }
         EXPECT_FALSE(run.Child("pick").ActiveSelf());
     }
 }
@@ -203,7 +204,7 @@ TEST(PickUps, AnyOtherColliderUsesThePickUpUpWithNoOtherEffect) {
     // the pick-up away; the broken runner's error is logged and play goes on.
     for (const char* tag : {"car", "player", "bot"}) {
         SCOPED_TRACE(tag);
-        PickUpGame run(Json::array({PickUp("pick", "ShoeModifer", 5, 50)}));
+        PickUpGame run(Json::array({PickUp("pick", "ShoeModifer", 5, 50)}), false);
         ls::GameObject& other = run.game.world->CreateGameObject("intruder");
         other.SetTag(tag);
         other.GetTransform().SetPosition({5, 0, 50});

@@ -18,7 +18,9 @@ constexpr float kBotRate = 4.0f;
 constexpr float kStepDt = 0.02f;
 
 inline Json BotObject(const std::string& name, const std::string& path) {
-    auto ref = [](const std::string& p, const char* type) { return Json{{"ref", p}, {"type", type}}; };
+    auto ref = [](const std::string& p, const char* type) {
+        return Json{{"ref", p}, {"type", type}};
+    };
     return {{"name", name},
             {"tag", "bot"},
             {"components",
@@ -52,7 +54,8 @@ inline Json BotLevel(float botPathLength, Json extra = Json::array()) {
 
 inline Json BotConfig() {
     Json config = GameplayFixture::Config({"bots"});
-    config["fields"]["Gameplay"]["IOBot"] = {{"MaxSpeed", kBotTop}, {"AccelearationRate", kBotRate}};
+    config["fields"]["Gameplay"]["IOBot"] = {{"MaxSpeed", kBotTop},
+                                             {"AccelearationRate", kBotRate}};
     return config;
 }
 

@@ -206,8 +206,8 @@ TEST(RivalBots, AtThePathEndItTakesASeatAndBoards) {
 }
 
 TEST(RivalBots, TheBotsTakingTheLastSeatLoseTheLevel) {
-    Json extra = Json::array({lstest::BotObject("Rival2", "BotPath"),
-                              lstest::BotObject("Rival3", "BotPath")});
+    Json extra = Json::array(
+        {lstest::BotObject("Rival2", "BotPath"), lstest::BotObject("Rival3", "BotPath")});
     BotGame run(10, true, extra);
     auto& log = run.game.world->CreateGameObject("log").AddComponent<lstest::EventLog>();
     run.Steps(int(10 / kStepDt));

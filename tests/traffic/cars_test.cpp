@@ -19,21 +19,21 @@ constexpr float kDt = 0.01f; // half a physics step
 
 // A car driving +x at 10 from the origin, seeing layer 8, its ray 0.7 above its position.
 Json CarLevel(glm::vec3 offset = {0, 0.7f, 0}) {
-    Json path = {{"name", "CarPath"},
-                 {"components",
-                  Json::array({{{"type", "Path"}, {"Points", {{0, 0, 0}, {500, 0, 0}}}}})}};
-    Json car = {
-        {"name", "Car"},
-        {"tag", "car"},
-        {"components",
-         Json::array({{{"type", "PathFollower"},
-                       {"Path", {{"ref", "CarPath"}, {"type", "Path"}}},
-                       {"FollowSpeed", kSpeed}},
-                      {{"type", "BoxCollider"}, {"IsTrigger", true}, {"Size", {1.8, 1.5, 4}},
-                       {"Center", {0, 0.75, 0}}},
-                      {{"type", "Cars"},
-                       {"layermask", 1 << kSeenLayer},
-                       {"offset", {offset.x, offset.y, offset.z}}}})}};
+    Json path = {
+        {"name", "CarPath"},
+        {"components", Json::array({{{"type", "Path"}, {"Points", {{0, 0, 0}, {500, 0, 0}}}}})}};
+    Json car = {{"name", "Car"},
+                {"tag", "car"},
+                {"components", Json::array({{{"type", "PathFollower"},
+                                             {"Path", {{"ref", "CarPath"}, {"type", "Path"}}},
+                                             {"FollowSpeed", kSpeed}},
+                                            {{"type", "BoxCollider"},
+                                             {"IsTrigger", true},
+                                             {"Size", {1.8, 1.5, 4}},
+                                             {"Center", {0, 0.75, 0}}},
+                                            {{"type", "Cars"},
+                                             {"layermask", 1 << kSeenLayer},
+                                             {"offset", {offset.x, offset.y, offset.z}}}})}};
     return GameplayFixture::Level("CarLevel", Json::array({path, car}));
 }
 
@@ -51,8 +51,8 @@ struct CarGame {
         ls::GameObject& box = game.world->CreateGameObject("obstacle");
         box.SetLayer(layer);
         box.SetTag(tag);
-        box.GetTransform().SetPosition(Car().GetTransform().GetPosition() +
-                                       glm::vec3(ahead, 0, 0) + shift);
+        box.GetTransform().SetPosition(Car().GetTransform().GetPosition() + glm::vec3(ahead, 0, 0) +
+                                       shift);
         box.AddComponent<ls::BoxCollider>();
         return box;
     }

@@ -24,10 +24,11 @@ Json Ref(const char* path, const char* type) {
 // A light across the bot's path at z 20 (the bot runs along x = 2), switching every
 // `changeTime` seconds; cars cross it along x at z 20.
 Json LightJson(float changeTime, bool withStop = true) {
-    Json lamps = Json::array({{{"name", "open"},
-                               {"transform", {{"position", {kStopStartX + 2 * kMoveFactor, 3, 0}}}},
-                               {"components", Json::array({{{"type", "MeshRenderer"},
-                                                            {"Materials", {{{"asset", "Off"}}}}}})}}});
+    Json lamps = Json::array(
+        {{{"name", "open"},
+          {"transform", {{"position", {kStopStartX + 2 * kMoveFactor, 3, 0}}}},
+          {"components",
+           Json::array({{{"type", "MeshRenderer"}, {"Materials", {{{"asset", "Off"}}}}}})}}});
     Json light = {{"name", "Light"},
                   {"transform", {{"position", {2, 0, 20}}}},
                   {"components",
@@ -40,31 +41,31 @@ Json LightJson(float changeTime, bool withStop = true) {
                                  {"LightChangeTime", changeTime}}})},
                   {"children", lamps}};
     if (withStop) {
-        light["children"].push_back({{"name", "stop"},
-                                     {"transform", {{"position", {kStopStartX, 3, 0}}}},
-                                     {"components", Json::array({{{"type", "MeshRenderer"},
-                                                                  {"Materials", {{{"asset", "Halt"}}}}}})}});
+        light["children"].push_back(
+            {{"name", "stop"},
+             {"transform", {{"position", {kStopStartX, 3, 0}}}},
+             {"components",
+              Json::array({{{"type", "MeshRenderer"}, {"Materials", {{{"asset", "Halt"}}}}}})}});
         light["components"][1]["Stop"] = Ref("Light/stop", "MeshRenderer");
     }
     return light;
 }
 
 Json CarPath() {
-    return {{"name", "CarPath"},
-            {"components",
-             Json::array({{{"type", "Path"}, {"Points", {{-30, 0, 20}, {60, 0, 20}}}}})}};
+    return {
+        {"name", "CarPath"},
+        {"components", Json::array({{{"type", "Path"}, {"Points", {{-30, 0, 20}, {60, 0, 20}}}}})}};
 }
 
 // A car standing `startX` along its path (x from -30), driving at 10 once let go.
 Json Car(const std::string& name, double startPercent) {
     return {{"name", name},
             {"tag", "car"},
-            {"components",
-             Json::array({{{"type", "PathFollower"},
-                           {"Path", Ref("CarPath", "Path")},
-                           {"FollowSpeed", 10},
-                           {"StartPercent", startPercent}},
-                          {{"type", "BoxCollider"}, {"Size", {1, 1, 1}}}})}};
+            {"components", Json::array({{{"type", "PathFollower"},
+                                         {"Path", Ref("CarPath", "Path")},
+                                         {"FollowSpeed", 10},
+                                         {"StartPercent", startPercent}},
+                                        {{"type", "BoxCollider"}, {"Size", {1, 1, 1}}}})}};
 }
 
 Json LightConfig() {
@@ -72,15 +73,16 @@ Json LightConfig() {
     auto material = [](const char* name, const char* colour) {
         return Json{{"type", "Material"}, {"name", name}, {"fields", {{"Color", colour}}}};
     };
-    return {{"assets",
-             Json::array({config, material("Off", "#808080"), material("Go", "#00FF00"),
-                          material("Halt", "#FF0000"),
-                          {{"type", "LightMaterials"},
-                           {"name", "Lamps"},
-                           {"fields",
-                            {{"Grey", {{"asset", "Off"}}},
-                             {"Green", {{"asset", "Go"}}},
-                             {"Red", {{"asset", "Halt"}}}}}}})}};
+    return {{"assets", Json::array({config,
+                                    material("Off", "#808080"),
+                                    material("Go", "#00FF00"),
+                                    material("Halt", "#FF0000"),
+                                    {{"type", "LightMaterials"},
+                                     {"name", "Lamps"},
+                                     {"fields",
+                                      {{"Grey", {{"asset", "Off"}}},
+                                       {"Green", {{"asset", "Go"}}},
+                                       {"Red", {{"asset", "Halt"}}}}}}})}};
 }
 
 struct LightGame : BotGame {
@@ -175,10 +177,11 @@ TEST(TrafficLights, ACarThatEntersOnRedIsNotHeldEvenIfItTurnsGreenWhileInside) {
 }
 
 TEST(TrafficLights, BotsHeldBeforeAGreenGoWhenItsDelayEndsWithThoseHeldOnTheNextRed) {
-    Json extra = Json::array({lstest::BotObject("Late", "LatePath"),
-                              {{"name", "LatePath"},
-                               {"components", Json::array({{{"type", "Path"},
-                                                            {"Points", {{2, 0, 18}, {2, 0, 60}}}}})}}});
+    Json extra =
+        Json::array({lstest::BotObject("Late", "LatePath"),
+                     {{"name", "LatePath"},
+                      {"components",
+                       Json::array({{{"type", "Path"}, {"Points", {{2, 0, 18}, {2, 0, 60}}}}})}}});
     LightGame run(extra);
     IOBots& early = run.Rival();
     IOBots& late = run.Rival("Late");
@@ -244,10 +247,10 @@ TEST(TrafficLights, SwitchesEveryChangeTimeAndNotAtAllWithoutAStopLamp) {
 TEST(TrafficLights, TheJunctionShowsWhileThePlayerIsInItsZone) {
     Json zone = {{"name", "Zone"},
                  {"transform", {{"position", {0, 0, 10}}}},
-                 {"components", Json::array({{{"type", "BoxCollider"}, {"IsTrigger", true},
-                                              {"Size", {10, 3, 4}}},
-                                             {{"type", "EnableDisableChowk"},
-                                              {"Chowk", Ref("Junction", "GameObject")}}})}};
+                 {"components",
+                  Json::array({{{"type", "BoxCollider"}, {"IsTrigger", true}, {"Size", {10, 3, 4}}},
+                               {{"type", "EnableDisableChowk"},
+                                {"Chowk", Ref("Junction", "GameObject")}}})}};
     Json junction = {{"name", "Junction"}, {"active", false}};
     BotGame run(100, true, Json::array({zone, junction}));
     auto& player = *PlayerV2::Instance;
