@@ -2,9 +2,9 @@
 // BicycleModifier: the bicycle pick-up. The first runner to touch it rides it at once (no
 // button mode): faster top speed and acceleration, the bicycle model, the cycling animations.
 
+#include "platform/scene/component.hpp"
 #include "runner/ibot_interface.hpp"
 #include "runner/imodifiers.hpp"
-#include "platform/scene/component.hpp"
 
 class PlayerV2;
 class IOBots;

@@ -23,9 +23,8 @@ void ShowChangePuff(const ls::GameObject& runner) {
 void SetShoes(const std::vector<ls::Ref<ls::GameObject>>& shoes, bool active,
               std::string_view owner) {
     if (shoes.size() < 2)
-        throw ls::MissingReference(ls::Str("'", owner,
-                                           "': ModifierReferences.shoe needs two entries, has ",
-                                           shoes.size()));
+        throw ls::MissingReference(ls::Str(
+            "'", owner, "': ModifierReferences.shoe needs two entries, has ", shoes.size()));
     shoes[0]->SetActive(active);
     shoes[1]->SetActive(active);
 }

@@ -3,9 +3,9 @@
 // speed and acceleration, the board under its feet, the skate animations. With the HUD's
 // modifier buttons on, the player's speed only changes once the ride button is pressed.
 
+#include "platform/scene/component.hpp"
 #include "runner/ibot_interface.hpp"
 #include "runner/imodifiers.hpp"
-#include "platform/scene/component.hpp"
 
 class PlayerV2;
 class IOBots;

@@ -3,9 +3,9 @@
 // speed and acceleration, both shoe models, the shoe animation. A runner in shoes stops by its
 // own rule, so Stop is never reached in play.
 
+#include "platform/scene/component.hpp"
 #include "runner/ibot_interface.hpp"
 #include "runner/imodifiers.hpp"
-#include "platform/scene/component.hpp"
 
 class PlayerV2;
 class IOBots;

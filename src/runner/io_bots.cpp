@@ -4,7 +4,6 @@
 #include "core/game_config.hpp"
 #include "core/game_manager.hpp"
 #include "feedback/pool_manager.hpp"
-#include "hud/hud_manager.hpp"
 #include "platform/scene/world.hpp"
 #include "traffic/bus_controller.hpp"
 
@@ -206,13 +205,8 @@ void IOBots::NoModifier() {
     BotEquipedModifer = Botmodifier::None;
     if (ImodifiersInterface) ShowChangePuff();
     ImodifiersInterface.Reset();
-
-    HUDManager* hud = HUDManager::Instance();
-    if (hud->ModifierButtons.empty()) {
-        ls::Log::Error("IOBots: HUDManager.ModifierButtons is empty; no on-foot button to pop");
-        return;
-    }
-    hud->ShowScreen(hud->ModifierButtons[0].RectTransformComponenet, glm::vec3(3.0f), I_ScaleTime);
+    // The HUD's on-foot button is the player's: a rival losing its ride must not pop it onto
+    // the screen (in touch mode it would show a button that nothing is bound to).
 }
 
 void IOBots::Heal() {

@@ -24,7 +24,7 @@ public:
         static void Reflect(ls::FieldTable<ModifiersReferences>& t);
     };
 
-    // Seconds of the on-foot button's press feedback.
+    // Seconds of the on-foot button's press feedback (the player's; bots leave the button alone).
     static constexpr float I_ScaleTime = 0.09f;
 
     float Max_Speed = 0;

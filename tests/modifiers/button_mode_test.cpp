@@ -26,10 +26,10 @@ TEST(SkateBoardButtonMode, ContactShowsTheRideButtonAndPressingItRidesAndPopsIt)
     const float onFootTop = player.Max_Speed;
     player.Injured = true;
     std::vector<std::string> triggers;
-    ls::Animator::SetRecorder([&](const ls::Animator&, std::string_view kind,
-                                  std::string_view name, bool) {
-        if (kind == "trigger") triggers.push_back(std::string(name));
-    });
+    ls::Animator::SetRecorder(
+        [&](const ls::Animator&, std::string_view kind, std::string_view name, bool) {
+            if (kind == "trigger") triggers.push_back(std::string(name));
+        });
 
     auto& board = game.world->CreateGameObject("board").AddComponent<ScateBoardModifier>();
     board.OnContact(*player.GetComponent<ls::Collider>());
@@ -37,7 +37,8 @@ TEST(SkateBoardButtonMode, ContactShowsTheRideButtonAndPressingItRidesAndPopsIt)
     EXPECT_EQ(player.Max_Speed, onFootTop);
     EXPECT_EQ(player.PlayerEquipedModifer, PlayerV2::PlayerModifier::None);
     EXPECT_TRUE(player.Injured);
-    EXPECT_TRUE(BrindleSDK::GameManager::Instance()->GloabalReferences.WindFieldEffect->IsPlaying());
+    EXPECT_TRUE(
+        BrindleSDK::GameManager::Instance()->GloabalReferences.WindFieldEffect->IsPlaying());
     const auto& ride = HUDManager::Instance()->ModifierButtons.at(1).RectTransformComponenet;
     game.Seconds(0.5f);
     EXPECT_TRUE(ride->GetGameObject().ActiveInHierarchy());

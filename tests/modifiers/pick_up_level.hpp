@@ -22,29 +22,31 @@ namespace lstest {
 inline Json PickUp(const std::string& name, const std::string& type, float x, float z) {
     return {{"name", name},
             {"transform", {{"position", {x, 0, z}}}},
-            {"components", Json::array({{{"type", "BoxCollider"},
-                                         {"IsTrigger", true},
-                                         {"Size", {1, 1, 1}}},
-                                        {{"type", type}}})}};
+            {"components",
+             Json::array({{{"type", "BoxCollider"}, {"IsTrigger", true}, {"Size", {1, 1, 1}}},
+                          {{"type", type}}})}};
 }
 
 inline Json PuffPool() {
-    auto ref = [](const char* path, const char* type) { return Json{{"ref", path}, {"type", type}}; };
+    auto ref = [](const char* path, const char* type) {
+        return Json{{"ref", path}, {"type", type}};
+    };
     Json copies = Json::array();
     for (int i = 0; i < 4; ++i)
         copies.push_back({{"name", "puff" + std::to_string(i)}, {"active", false}});
-    return {{"name", "Pool"},
-            {"components",
-             Json::array({{{"type", "PoolManager"},
-                           {"HoldersInfo",
-                            Json::array({{{"HolderScript", ref("Pool/Puffs", "Holders")},
-                                          {"Holder", ref("Pool/Puffs", "GameObject")}}})},
-                           {"DequeueDelay", 5}}})},
-            {"children", Json::array({{{"name", "Puffs"},
-                                       {"components", Json::array({{{"type", "Holders"},
-                                                                    {"Key", "ChangePuff"},
-                                                                    {"Holder", ref("Pool/Puffs", "GameObject")}}})},
-                                       {"children", copies}}})}};
+    return {
+        {"name", "Pool"},
+        {"components", Json::array({{{"type", "PoolManager"},
+                                     {"HoldersInfo",
+                                      Json::array({{{"HolderScript", ref("Pool/Puffs", "Holders")},
+                                                    {"Holder", ref("Pool/Puffs", "GameObject")}}})},
+                                     {"DequeueDelay", 5}}})},
+        {"children",
+         Json::array({{{"name", "Puffs"},
+                       {"components", Json::array({{{"type", "Holders"},
+                                                    {"Key", "ChangePuff"},
+                                                    {"Holder", ref("Pool/Puffs", "GameObject")}}})},
+                       {"children", copies}}})}};
 }
 
 inline Json PickUpConfig(bool buttons = false) {
@@ -65,8 +67,8 @@ inline Json PickUpLevel(Json pickUps) {
                 {{"type", "CapsuleCollider"}, {"IsTrigger", true}, {"Radius", 0.3}});
         if (child["name"] == "Rival") {
             child["children"].push_back({{"name", "bicycle"}, {"active", false}});
-            child["components"][3]["ModifierReferences"]["Bicycle"] = {
-                {"ref", "Rival/bicycle"}, {"type", "GameObject"}};
+            child["components"][3]["ModifierReferences"]["Bicycle"] = {{"ref", "Rival/bicycle"},
+                                                                       {"type", "GameObject"}};
         }
     }
     level["children"].push_back(PuffPool());

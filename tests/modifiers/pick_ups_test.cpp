@@ -27,13 +27,37 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"ScateBoardModifier", Modifier::SkateBoard, BotModifier::SkateBoard, 17, 11, "skateboard",
-     "skateidle", {"skateboard", "skateskin"}, {"skateboard"}, false},
+    {"ScateBoardModifier",
+     Modifier::SkateBoard,
+     BotModifier::SkateBoard,
+     17,
+     11,
+     "skateboard",
+     "skateidle",
+     {"skateboard", "skateskin"},
+     {"skateboard"},
+     false},
     // The bicycle changes no skin: the rider keeps the look it had.
-    {"BicycleModifier", Modifier::Bicycle, BotModifier::Bicycle, 20, 10, "bicycle", "bicycleidle",
-     {"bicycle", "normal"}, {"bicycle"}, true},
-    {"ShoeModifer", Modifier::shoe, BotModifier::shoe, 15, 12, "shoe", "shoe",
-     {"shoe_l", "shoe_r", "shoeskin"}, {"shoe_l", "shoe_r"}, false},
+    {"BicycleModifier",
+     Modifier::Bicycle,
+     BotModifier::Bicycle,
+     20,
+     10,
+     "bicycle",
+     "bicycleidle",
+     {"bicycle", "normal"},
+     {"bicycle"},
+     true},
+    {"ShoeModifer",
+     Modifier::shoe,
+     BotModifier::shoe,
+     15,
+     12,
+     "shoe",
+     "shoe",
+     {"shoe_l", "shoe_r", "shoeskin"},
+     {"shoe_l", "shoe_r"},
+     false},
 };
 
 const Strings kPlayerParts = {"skateboard", "bicycle",   "shoe_l",   "shoe_r",
@@ -113,8 +137,8 @@ TEST(PickUps, ASecondSkateboardRepeatsTheSetupButNeitherPuffNorSpeeds) {
 }
 
 TEST(PickUps, ShoesAfterASkateboardHideTheBoard) {
-    PickUpGame run(Json::array({PickUp("board", "ScateBoardModifier", 0, 50),
-                                PickUp("shoes", "ShoeModifer", 0, 60)}));
+    PickUpGame run(Json::array(
+        {PickUp("board", "ScateBoardModifier", 0, 50), PickUp("shoes", "ShoeModifer", 0, 60)}));
     ForPlayer(run, "board").OnContact(run.ColliderOf("Player"));
     ForPlayer(run, "shoes").OnContact(run.ColliderOf("Player"));
     EXPECT_EQ(PartsOn(run, "Player", kPlayerParts), (Strings{"shoe_l", "shoe_r", "shoeskin"}));

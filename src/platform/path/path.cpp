@@ -192,7 +192,7 @@ PathSample Path::EvaluateSegment(int segment, float u) const {
     out.Position = ((s.A * u + s.B) * u + s.C) * u + s.D;
     glm::vec3 d = (3.0f * s.A * u + 2.0f * s.B) * u + s.C;
     float len2 = glm::dot(d, d);
-    out.Direction = len2 > 1e-12f ? d / std::sqrt(len2) : s.Fallback;
+    out.Direction = len2 > 1e-12f ? d * (1 / std::sqrt(len2)) : s.Fallback;
     return out;
 }
 

@@ -118,13 +118,20 @@ void PathFollower::Place(const PathSample& s, uint32_t curve) {
     if (flat > 1e-5f) {
         const float w = flat + d.z, y = d.x; // flat * (1 + cos yaw, sin yaw)
         const float n = w * w + y * y;
-        m_yaw = n > 1e-12f ? glm::quat(w / std::sqrt(n), 0, y / std::sqrt(n), 0)
-                           : glm::quat(0, 0, 1, 0); // facing -Z exactly
+        if (n > 1e-12f) {
+            const float inv = 1 / std::sqrt(n);
+            m_yaw = glm::quat(w * inv, 0, y * inv, 0);
+        } else {
+            m_yaw = glm::quat(0, 0, 1, 0); // facing -Z exactly
+        }
     }
-    const float pw = 1 + flat, px = -d.y; // (1 + cos pitch, sin pitch)
-    const float pn = 1 / std::sqrt(pw * pw + px * px);
-    const float wp = pw * pn, xp = px * pn;
-    const glm::quat rotation(m_yaw.w * wp, m_yaw.w * xp, m_yaw.y * wp, -m_yaw.y * xp);
+    glm::quat rotation = m_yaw;
+    if (d.y != 0) {                           // flat streets need no pitch
+        const float pw = 1 + flat, px = -d.y; // (1 + cos pitch, sin pitch)
+        const float pn = 1 / std::sqrt(pw * pw + px * px);
+        const float wp = pw * pn, xp = px * pn;
+        rotation = glm::quat(m_yaw.w * wp, m_yaw.w * xp, m_yaw.y * wp, -m_yaw.y * xp);
+    }
     // The yaw's right: (cos yaw, 0, -sin yaw) from the half angles.
     const glm::vec3 right(m_yaw.w * m_yaw.w - m_yaw.y * m_yaw.y, 0, -2 * m_yaw.w * m_yaw.y);
     const glm::vec3 position = s.Position + right * Offset.x + glm::vec3(0, Offset.y, 0);
