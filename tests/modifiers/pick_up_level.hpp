@@ -76,8 +76,8 @@ inline Json PickUpLevel(Json pickUps) {
 }
 
 struct PickUpGame {
-    explicit PickUpGame(Json pickUps = Json::array(), bool start = true)
-        : game({{"bots", PickUpLevel(std::move(pickUps))}}, PickUpConfig()) {
+    explicit PickUpGame(Json pickUps = Json::array(), bool start = true, bool buttons = false)
+        : game({{"bots", PickUpLevel(std::move(pickUps))}}, PickUpConfig(buttons)) {
         game.Frames(2, kStepDt); // load, then the pool's holders collect their copies
         if (start) game.game->StartLevel();
     }

@@ -243,4 +243,15 @@ TEST(PickUps, AnyOtherColliderUsesThePickUpUpWithNoOtherEffect) {
     }
 }
 
+TEST(PickUps, ButtonModeWithoutAHudRideButtonLogsAndKeepsTheSkin) {
+    // No HUD in this game: the skateboard cannot hand control to a ride button.
+    PickUpGame run(Json::array({PickUp("board", "ScateBoardModifier", 0, 50)}), true, true);
+    PlayerV2& player = run.Runner();
+    ForPlayer(run, "board").OnContact(run.ColliderOf("Player"));
+    EXPECT_TRUE(run.Part("Player", "skateskin").ActiveSelf());
+    EXPECT_EQ(player.PlayerEquipedModifer, Modifier::None);
+    EXPECT_EQ(player.Max_Speed, 10);
+    EXPECT_FALSE(run.Child("board").ActiveSelf());
+}
+
 } // namespace

@@ -18,19 +18,13 @@ float AngleGap(float a, float b) {
     return std::min(d, 360.0f - d);
 }
 
-class RideTest : public ::testing::Test {
-protected:
-    ls::World world;
-    ls::TweenSystem& tweens = world.AddSystem<ls::TweenSystem>();
-};
-
 struct Pose {
     float T;
     glm::vec3 Position;
     float Yaw;
 };
 
-TEST_F(RideTest, SkateboardGoesThereAndBackForEverTurningWithIt) {
+TEST(RideAnimations, SkateboardGoesThereAndBackForEverTurningWithIt) {
     // With no move the board stays put but still turns.
     for (glm::vec3 target : {glm::vec3(2, 1, 4), glm::vec3(2, 0, 3)}) {
         SCOPED_TRACE(target.y);
@@ -66,7 +60,9 @@ TEST_F(RideTest, SkateboardGoesThereAndBackForEverTurningWithIt) {
     }
 }
 
-TEST_F(RideTest, SkateboardEasesEachLegWithItsCurve) {
+TEST(RideAnimations, SkateboardEasesEachLegWithItsCurve) {
+    ls::World world;
+    world.AddSystem<ls::TweenSystem>();
     ls::GameObject& board = world.CreateGameObject("board");
     auto& motion = board.AddComponent<Skateboard>();
     motion.moveDuration = 1.0f;
@@ -78,7 +74,7 @@ TEST_F(RideTest, SkateboardEasesEachLegWithItsCurve) {
                 1e-4f);
 }
 
-TEST_F(RideTest, BicycleSpinsItsPartsBySpeedEachFrameOnlyWhileShown) {
+TEST(RideAnimations, BicycleSpinsItsPartsBySpeedEachFrameOnlyWhileShown) {
     for (float speed : {3.0f, -2.0f}) {
         SCOPED_TRACE(speed);
         ls::World w;
