@@ -9,6 +9,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/content/content.hpp"
 #include "platform/scene/scene.hpp"
+#include "support/temp_dir.hpp"
 
 namespace ls {
 void RegisterAudioTypes();
@@ -18,19 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        m_path = fs::temp_directory_path() / ("ls_audio_" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(m_path);
-    }
-    ~TempDir() { fs::remove_all(m_path); }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+using lstest::TempDir;
 
 ls::PcmData Silence(double seconds, int rate = 1000, int channels = 1) {
     ls::PcmData pcm;

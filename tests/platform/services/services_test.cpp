@@ -13,6 +13,7 @@
 
 #include "platform/scene/scene.hpp"
 #include "platform/services/services.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -20,26 +21,9 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using namespace std::chrono_literals;
 
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        m_path = fs::temp_directory_path() / ("ls_services_" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(m_path);
-    }
-    ~TempDir() { fs::remove_all(m_path); }
-    const fs::path& Path() const { return m_path; }
+using lstest::TempDir;
 
-private:
-    fs::path m_path;
-};
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using lstest::ReadFile;
 std::vector<Json> JsonLines(const fs::path& file) {
     std::vector<Json> out;
     std::istringstream in(ReadFile(file));
