@@ -186,7 +186,9 @@ void PlayerV2::NoModifier() {
         PathFollower->SetFollowSpeed(Max_Speed);
     }
     ImodifiersInterface.Reset();
-    PopOnFootButton(3.0f);
+    // The button is bound only in button mode; popping it in touch mode (a car taking the
+    // player's shoes) would put a button on screen that does nothing.
+    if (GameConfig::Instance()->Gameplay.ShowModifierButtons) PopOnFootButton(3.0f);
 }
 
 void PlayerV2::Heal() {

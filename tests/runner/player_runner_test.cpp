@@ -343,4 +343,28 @@ TEST(PlayerRunner, InButtonModeTheOnFootButtonDropsThePickUpAndPops) {
     EXPECT_EQ(rect.GetTransform().GetLocalScale(), glm::vec3(2.0f));
 }
 
+// In touch mode nothing is bound to the on-foot button, so losing a pick-up (to a car) must not
+// put it on screen.
+TEST(PlayerRunner, InTouchModeDroppingAPickUpLeavesTheOnFootButtonHidden) {
+    lstest::GameplayFixture game({{"run", lstest::RunnerLevel(100)}},
+                                 lstest::GameplayFixture::Config({"run"}));
+    HUDManager& hud = game.world->CreateGameObject("HUD").AddComponent<HUDManager>();
+    ls::GameObject& buttonObject = game.world->CreateGameObject("humanbutton");
+    auto& rect = buttonObject.AddComponent<ls::RectTransform>();
+    auto& button = buttonObject.AddComponent<ModifierButton>();
+    buttonObject.SetActive(false);
+    hud.ModifierButtons = {{&rect, &button}};
+    game.Frames(1);
+    game.game->StartLevel();
+    PlayerV2& runner = *PlayerV2::Instance;
+    auto& pickUp = runner.GetGameObject().AddComponent<FakePickUp>();
+    runner.PlayerEquipedModifer = Modifier::Bicycle;
+    runner.ImodifiersInterface = &pickUp;
+    runner.NoModifier();
+    game.Seconds(0.2f);
+    EXPECT_EQ(runner.PlayerEquipedModifer, Modifier::None);
+    EXPECT_FALSE(buttonObject.ActiveSelf());
+    for (const auto& screen : hud.ActiveScreens) EXPECT_NE(screen.Get(), &buttonObject);
+}
+
 } // namespace
