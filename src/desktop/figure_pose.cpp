@@ -17,6 +17,8 @@ constexpr float kTau = 6.28318530718f;
 // Sign conventions of the Transform's Euler angles: +X tips an upright part forward (+Z) and
 // swings a hanging limb backward; +Z swings a hanging limb to the right (+X).
 constexpr float kLimbForward = -1.0f;
+// The skateboard deck's top above the ground: a skating figure stands on it.
+constexpr float kDeckHeight = 0.16f;
 
 PartPose& Part(FigurePose& pose, FigurePart part) {
     return pose[size_t(part)];
@@ -40,17 +42,17 @@ uint64_t Key(ObjectHandle h) {
     return (uint64_t(h.generation) << 32) | h.index;
 }
 
-// The nearest active descendant named `name`: direct children first, in order, then each
-// subtree. Inactive ones are passed over: a runner carries a figure for each way of moving
-// (on foot, skateboard, bicycle) and shows one, and that is the one to pose.
-Transform* FindPart(Transform& parent, std::string_view name) {
+// Every shown descendant named `name`, nearest first: direct children in order, then each
+// subtree, never looking inside a match. Hidden ones are passed over: a runner carries a figure
+// for each look (on foot, shoes, skateboard, bicycle) and shows one, or two at once after shoes
+// and then a skateboard; every shown figure takes the same pose, so two shown ones coincide.
+void FindParts(Transform& parent, std::string_view name, std::vector<Transform*>& out) {
     for (Transform* child : parent.Children())
         if (child->GetGameObject().ActiveSelf() && child->GetGameObject().GetName() == name)
-            return child;
+            out.push_back(child);
     for (Transform* child : parent.Children())
-        if (child->GetGameObject().ActiveSelf())
-            if (Transform* found = FindPart(*child, name)) return found;
-    return nullptr;
+        if (child->GetGameObject().ActiveSelf() && child->GetGameObject().GetName() != name)
+            FindParts(*child, name, out);
 }
 
 } // namespace
@@ -146,9 +148,11 @@ FigurePose EvaluatePose(FigureMotion motion, float cycle, float stateTime, float
         break;
     }
     case FigureMotion::Skate: {
-        // Knees bent, feet apart, arms out for balance, swaying a little.
+        // Standing on the deck (0.16 up), knees bent, feet apart, arms out for balance,
+        // swaying a little. The lift is the pose's, not the model's, so every shown look of a
+        // runner rides at the same height.
         const float sway = std::sin(stateTime * kTau * 0.5f);
-        Part(pose, FigurePart::Hips).Shift.y = -0.12f;
+        Part(pose, FigurePart::Hips).Shift.y = kDeckHeight - 0.12f;
         Part(pose, FigurePart::Torso).Euler = {12.0f, 6.0f * sway, 0.0f};
         Part(pose, FigurePart::LegL).Euler = {kLimbForward * 18.0f, 0.0f, -8.0f};
         Part(pose, FigurePart::LegR).Euler = {-kLimbForward * 12.0f, 0.0f, 8.0f};
@@ -200,12 +204,13 @@ void FigurePoser::Pose(World& world, float deltaTime) {
 
 void FigurePoser::PoseFigure(Animator& animator, Figure& figure, float deltaTime) {
     Transform& root = animator.GetTransform();
-    m_parts.assign(FigurePartCount, nullptr);
-    bool any = false;
+    m_parts.clear();
+    m_partKinds.clear();
     for (int i = 0; i < FigurePartCount; ++i) {
-        m_parts[size_t(i)] = FindPart(root, FigurePartNames[size_t(i)]);
-        any = any || m_parts[size_t(i)];
+        FindParts(root, FigurePartNames[size_t(i)], m_parts);
+        m_partKinds.resize(m_parts.size(), i);
     }
+    const bool any = !m_parts.empty();
     figure.SeenFrame = m_frame;
     const glm::vec3 position = root.GetPosition();
     if (deltaTime > 0) {
@@ -222,10 +227,9 @@ void FigurePoser::PoseFigure(Animator& animator, Figure& figure, float deltaTime
     const FigureMotion motion = MotionForState(animator.CurrentState(), animator.GetBool("run"));
     figure.Cycle = std::fmod(figure.Cycle + CycleRate(motion, figure.Speed) * deltaTime, 1.0f);
     const FigurePose pose = EvaluatePose(motion, figure.Cycle, animator.StateTime(), figure.Speed);
-    for (int i = 0; i < FigurePartCount; ++i) {
-        Transform* part = m_parts[size_t(i)];
-        if (!part) continue;
-        const PartPose& p = pose[size_t(i)];
+    for (size_t k = 0; k < m_parts.size(); ++k) {
+        Transform* part = m_parts[k];
+        const PartPose& p = pose[size_t(m_partKinds[k])];
         const glm::vec3 localPosition = part->GetLocalPosition();
         const glm::quat localRotation = part->GetLocalRotation();
         m_saved.push_back({part->GetGameObject().Handle(), localPosition, localRotation});

@@ -104,7 +104,8 @@ private:
 
     std::unordered_map<uint64_t, Figure> m_figures; // by the animator object's handle
     std::vector<Saved> m_saved;
-    std::vector<Transform*> m_parts;
+    std::vector<Transform*> m_parts;   // this figure's shown parts...
+    std::vector<int> m_partKinds;      // ...and which FigurePart each one is
     long m_frame = 0;
     int m_posedFigures = 0;
 };

@@ -156,6 +156,25 @@ TEST_F(FigurePoseTest, OfSeveralFiguresTheOneShownIsPosed) {
     EXPECT_GT(widest, 0.4f) << "the shown figure stands still";
 }
 
+TEST_F(FigurePoseTest, TwoShownFiguresTakeTheSamePoseAndCoincide) {
+    // After shoes and then a skateboard a runner shows two looks at once: they must move as one
+    // figure, not as a posed one and a stiff copy.
+    ls::GameObject* copy = ls::Instantiate(world, *library.FindTemplate("runner"));
+    ls::Transform& second = *copy->GetTransform().Find("model");
+    second.SetParent(&runner->GetTransform(), false);
+    world.DestroyImmediate(*copy);
+
+    animator->SetTrigger("skateboard");
+    Play(0.5f, 6.0f);
+    std::vector<glm::vec3> legs;
+    for (const ls::MeshDraw& d : world.GetSystem<ls::RenderGather>()->Frame().meshes)
+        if (d.mesh == ls::PrimitiveMesh::Box) legs.push_back(glm::vec3(d.model[3]));
+    ASSERT_EQ(legs.size(), 2u);
+    EXPECT_LT(glm::length(legs[0] - legs[1]), 1e-4f);
+    // Skating lifts the figure onto the deck: the hips stand higher than at rest.
+    EXPECT_GT(legs[0].y - runner->GetTransform().GetPosition().y, 0.9f - 0.45f);
+}
+
 TEST_F(FigurePoseTest, FiguresWithoutPartsOrAnimatorsAreLeftAlone) {
     world.CreateGameObject("sign").AddComponent<ls::Animator>();
     ls::GameObject& walker = world.CreateGameObject("walker");
