@@ -30,18 +30,18 @@ void ContentReader::FailAt(const std::string& path, std::string message) {
     m_errors.push_back({m_file, path, std::move(message)});
 }
 
-void ContentReader::DeferRef(const nlohmann::json& spec, const TypeInfo& wanted,
+void ContentReader::DeferRef(const nlohmann::json& node, const TypeInfo& wanted,
                              std::function<void(Object*)> assign) {
     if (!m_allowRefs) return Fail("object references are not allowed here (only assets and templates)");
-    for (auto it = spec.begin(); it != spec.end(); ++it)
+    for (auto it = node.begin(); it != node.end(); ++it)
         if (it.key() != "ref" && it.key() != "type") return Fail(Str("unknown key \"", it.key(), "\" in a reference"));
-    if (!spec["ref"].is_string()) return Fail("expected the reference path as a string");
-    if (spec.contains("type") && !spec["type"].is_string()) return Fail("expected the reference type as a string");
-    m_pending.push_back({spec, &wanted, std::move(assign), m_root, m_file, CurrentPath()});
+    if (!node["ref"].is_string()) return Fail("expected the reference path as a string");
+    if (node.contains("type") && !node["type"].is_string()) return Fail("expected the reference type as a string");
+    m_pending.push_back({node, &wanted, std::move(assign), m_root, m_file, CurrentPath()});
 }
 
-Object* ContentReader::FindAsset(const nlohmann::json& spec, const TypeInfo& wanted) {
-    const auto& name = spec["asset"];
+Object* ContentReader::FindAsset(const nlohmann::json& node, const TypeInfo& wanted) {
+    const auto& name = node["asset"];
     if (!name.is_string()) {
         Fail("expected the asset name as a string");
         return nullptr;
@@ -51,9 +51,9 @@ Object* ContentReader::FindAsset(const nlohmann::json& spec, const TypeInfo& wan
     return found;
 }
 
-const Template* ContentReader::FindTemplate(const nlohmann::json& spec) {
-    const nlohmann::json* name = &spec;
-    if (spec.is_object() && spec.contains("template")) name = &spec["template"];
+const Template* ContentReader::FindTemplate(const nlohmann::json& node) {
+    const nlohmann::json* name = &node;
+    if (node.is_object() && node.contains("template")) name = &node["template"];
     if (!name->is_string()) {
         Fail("expected {\"template\": name} or a template name");
         return nullptr;
@@ -86,7 +86,7 @@ GameObject* WalkPath(World& world, GameObject* root, const std::string& path) {
 bool ContentReader::ResolvePending() {
     bool ok = true;
     for (auto& p : m_pending) {
-        const std::string path = p.Spec["ref"].get<std::string>();
+        const std::string path = p.Node["ref"].get<std::string>();
         GameObject* go = WalkPath(m_world, p.ContextRoot, path);
         auto fail = [&](std::string message) {
             m_errors.push_back({p.File, p.Path, std::move(message)});
@@ -97,8 +97,8 @@ bool ContentReader::ResolvePending() {
             continue;
         }
         const TypeInfo* type = p.Wanted;
-        if (p.Spec.contains("type")) {
-            const std::string typeName = p.Spec["type"].get<std::string>();
+        if (p.Node.contains("type")) {
+            const std::string typeName = p.Node["type"].get<std::string>();
             if (typeName == "GameObject") type = &GameObject::StaticType();
             else if (typeName == "Transform") type = &Transform::StaticType();
             else type = TypeRegistry::Global().Find(typeName);

@@ -16,7 +16,7 @@ std::string PointerSegment(std::string_view key);
 class ContentReader final : public FieldReader {
 public:
     struct PendingRef {
-        nlohmann::json Spec;
+        nlohmann::json Node;
         const TypeInfo* Wanted;
         std::function<void(Object*)> Assign;
         GameObject* ContextRoot;
@@ -44,10 +44,10 @@ public:
     void PopPath() override { m_path.pop_back(); }
     std::string CurrentPath() const;
 
-    void DeferRef(const nlohmann::json& spec, const TypeInfo& wanted,
+    void DeferRef(const nlohmann::json& node, const TypeInfo& wanted,
                   std::function<void(Object*)> assign) override;
-    Object* FindAsset(const nlohmann::json& spec, const TypeInfo& wanted) override;
-    const Template* FindTemplate(const nlohmann::json& spec) override;
+    Object* FindAsset(const nlohmann::json& node, const TypeInfo& wanted) override;
+    const Template* FindTemplate(const nlohmann::json& node) override;
 
     // Resolves every deferred reference; false when any failed.
     bool ResolvePending();

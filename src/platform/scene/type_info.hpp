@@ -29,12 +29,12 @@ public:
     virtual void PopPath() = 0;
     // {"ref": "a/b", "type": "T"}: resolved once the whole tree exists, then `assign` is called
     // with the target (already checked to be a `wanted`).
-    virtual void DeferRef(const nlohmann::json& spec, const TypeInfo& wanted,
+    virtual void DeferRef(const nlohmann::json& node, const TypeInfo& wanted,
                           std::function<void(Object*)> assign) = 0;
     // {"asset": "Name"}: an asset of the wanted type, or nullptr after Fail.
-    virtual Object* FindAsset(const nlohmann::json& spec, const TypeInfo& wanted) = 0;
+    virtual Object* FindAsset(const nlohmann::json& node, const TypeInfo& wanted) = 0;
     // {"template": "Name"} or "Name".
-    virtual const Template* FindTemplate(const nlohmann::json& spec) = 0;
+    virtual const Template* FindTemplate(const nlohmann::json& node) = 0;
 };
 
 // What a codec needs while writing a field out (dumps, authoring tools).

@@ -26,7 +26,7 @@ private:
 };
 
 // How one test object is built: a shape, its transform and its authored values.
-struct ShapeSpec {
+struct ShapeDesc {
     ColliderShape Shape = ColliderShape::Sphere;
     glm::vec3 Position{0.0f};
     glm::vec3 Euler{0.0f};
@@ -39,37 +39,37 @@ struct ShapeSpec {
 };
 
 // Fields are set while the object is inactive, as content fills them before OnEnable.
-inline Collider& AddShape(GameObject& go, const ShapeSpec& spec, bool trigger) {
+inline Collider& AddShape(GameObject& go, const ShapeDesc& shape, bool trigger) {
     bool wasActive = go.ActiveSelf();
     go.SetActive(false);
-    go.GetTransform().SetLocalPosition(spec.Position);
-    go.GetTransform().SetLocalEulerAngles(spec.Euler);
-    go.GetTransform().SetLocalScale(spec.Scale);
+    go.GetTransform().SetLocalPosition(shape.Position);
+    go.GetTransform().SetLocalEulerAngles(shape.Euler);
+    go.GetTransform().SetLocalScale(shape.Scale);
     Collider* c = nullptr;
-    switch (spec.Shape) {
+    switch (shape.Shape) {
     case ColliderShape::Box: {
         auto& box = go.AddComponent<BoxCollider>();
-        box.Size = spec.Size;
+        box.Size = shape.Size;
         c = &box;
         break;
     }
     case ColliderShape::Sphere: {
         auto& sphere = go.AddComponent<SphereCollider>();
-        sphere.Radius = spec.Radius;
+        sphere.Radius = shape.Radius;
         c = &sphere;
         break;
     }
     case ColliderShape::Capsule: {
         auto& capsule = go.AddComponent<CapsuleCollider>();
-        capsule.Radius = spec.Radius;
-        capsule.Height = spec.Height;
-        capsule.Direction = spec.Direction;
+        capsule.Radius = shape.Radius;
+        capsule.Height = shape.Height;
+        capsule.Direction = shape.Direction;
         c = &capsule;
         break;
     }
     }
     c->IsTrigger = trigger;
-    c->Center = spec.Center;
+    c->Center = shape.Center;
     go.SetActive(wasActive);
     return *c;
 }
@@ -84,9 +84,9 @@ protected:
         for (int i = 0; i < steps; ++i) world.Step(world.Time().FixedDeltaTime);
     }
 
-    GameObject& Make(const std::string& name, const ShapeSpec& spec, bool trigger = false) {
+    GameObject& Make(const std::string& name, const ShapeDesc& shape, bool trigger = false) {
         GameObject& go = world.CreateGameObject(name);
-        AddShape(go, spec, trigger);
+        AddShape(go, shape, trigger);
         return go;
     }
     GameObject& Sphere(const std::string& name, glm::vec3 position, float radius, bool trigger = false) {

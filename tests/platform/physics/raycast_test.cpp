@@ -16,7 +16,7 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, const char* what) {
 
 struct RayCase {
     const char* Name;
-    ShapeSpec Target;
+    ShapeDesc Target;
     glm::vec3 Origin;
     glm::vec3 Direction;
     float Distance; // < 0: no hit

@@ -61,18 +61,18 @@ TEST_F(Trigger, TriggersMeetEachOther) {
 // placed by position, rotation, lossy scale, Center and capsule direction.
 struct OverlapCase {
     const char* Name;
-    ShapeSpec Trigger;
-    ShapeSpec Solid;
+    ShapeDesc Trigger;
+    ShapeDesc Solid;
     bool Overlap;
 };
 
-const ShapeSpec UnitSphere{.Shape = ColliderShape::Sphere};
-const ShapeSpec Turned45Box{.Shape = ColliderShape::Box, .Euler = {0, 45, 0}};
-const ShapeSpec TurnedSquareZ{.Shape = ColliderShape::Box, .Euler = {0, 0, 45}};
-ShapeSpec SmallSphereAt(glm::vec3 p, float r = 0.2f) {
+const ShapeDesc UnitSphere{.Shape = ColliderShape::Sphere};
+const ShapeDesc Turned45Box{.Shape = ColliderShape::Box, .Euler = {0, 45, 0}};
+const ShapeDesc TurnedSquareZ{.Shape = ColliderShape::Box, .Euler = {0, 0, 45}};
+ShapeDesc SmallSphereAt(glm::vec3 p, float r = 0.2f) {
     return {.Shape = ColliderShape::Sphere, .Position = p, .Radius = r};
 }
-ShapeSpec BoxAt(glm::vec3 p) { return {.Shape = ColliderShape::Box, .Position = p}; }
+ShapeDesc BoxAt(glm::vec3 p) { return {.Shape = ColliderShape::Box, .Position = p}; }
 
 const OverlapCase OverlapCases[] = {
     {"spheres close", UnitSphere, SmallSphereAt({0.9f, 0, 0}, 0.5f), true},
