@@ -7,17 +7,8 @@
 #include "core/register_game_types.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/prefs/prefs.hpp"
-#include "platform/register/register_types.hpp"
 
 namespace lsapp {
-
-void RegisterAllTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    ls::RegisterPlatformTypes();
-    RegisterGameTypes();
-}
 
 std::filesystem::path ContentDirectory(const Options& options) {
     if (!options.ContentDir.empty()) return options.ContentDir;

@@ -12,9 +12,6 @@
 
 namespace lsapp {
 
-// Registers every runtime and game type with the TypeRegistry (once).
-void RegisterAllTypes();
-
 std::filesystem::path ContentDirectory(const Options& options);
 std::filesystem::path DataDirectory(const Options& options);
 

@@ -1,5 +1,7 @@
 #include "core/register_game_types.hpp"
 
+#include "platform/register/register_types.hpp"
+
 void RegisterCoreTypes();
 void RegisterCoreFlowTypes();
 void RegisterRunnerTypes();
@@ -22,4 +24,12 @@ void RegisterGameTypes() {
     RegisterHudTypes();
     RegisterWorldTypes();
     RegisterServicesTypes();
+}
+
+void RegisterAllTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ls::RegisterPlatformTypes();
+    RegisterGameTypes();
 }

@@ -3,3 +3,6 @@
 // registers its own. Call after ls::RegisterPlatformTypes().
 
 void RegisterGameTypes();
+
+// The runtime's types and the game's, for programs and tests; calling it again does nothing.
+void RegisterAllTypes();

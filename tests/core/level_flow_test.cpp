@@ -66,7 +66,7 @@ TEST(LevelFlow, LevelNumbersWrapOverTheTemplateList) {
 }
 
 TEST(LevelFlow, TheOldLevelLivesUntilTheEndOfTheFrameAndHearsTheNewLoad) {
-    lstest::RegisterGameplayTypesOnce();
+    RegisterAllTypes();
     ls::TypeRegistry::Global().Register(EventLog::StaticType());
     Json withLog = GameplayFixture::Level("Logged");
     withLog["components"].push_back({{"type", "EventLog"}});

@@ -17,12 +17,10 @@
 
 namespace feedbacktest {
 
-using lstest::RegisterAllTypesOnce;
-
 // The game's content, loaded once per test program.
 inline ls::ContentLibrary& FeedbackContent() {
     static ls::ContentLibrary* library = [] {
-        RegisterAllTypesOnce();
+        RegisterAllTypes();
         ls::AudioClip::SetContentRoot(LASTSEAT_CONTENT_DIR);
         auto* lib = new ls::ContentLibrary();
         // The content these tests build on must load; the rest of the game's content is

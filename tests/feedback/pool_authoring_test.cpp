@@ -39,7 +39,7 @@ const char* const Scene = R"({
 class PoolAuthoringTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        feedbacktest::RegisterAllTypesOnce();
+        RegisterAllTypes();
         dir = fs::temp_directory_path() /
               ("lastseat_pool_" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));

@@ -22,17 +22,9 @@
 
 namespace lstest {
 
-inline void RegisterAllTypesOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    ls::RegisterPlatformTypes();
-    RegisterGameTypes();
-}
-
 inline ls::ContentLibrary& GameContent() {
     static ls::ContentLibrary* library = [] {
-        RegisterAllTypesOnce();
+        RegisterAllTypes();
         ls::AudioClip::SetContentRoot(LASTSEAT_CONTENT_DIR);
         auto* lib = new ls::ContentLibrary();
         if (!lib->Load(LASTSEAT_CONTENT_DIR))

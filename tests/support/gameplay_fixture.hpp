@@ -33,14 +33,6 @@ namespace lstest {
 
 using Json = nlohmann::json;
 
-inline void RegisterGameplayTypesOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    ls::RegisterPlatformTypes();
-    RegisterGameTypes();
-}
-
 class GameplayFixture {
 public:
     // A GameConfig asset listing `levels`, with on-foot speeds of 10 (top) and 5 (per second).
@@ -64,7 +56,7 @@ public:
 
     GameplayFixture(const std::vector<std::pair<std::string, Json>>& templates,
                     const Json& config) {
-        RegisterGameplayTypesOnce();
+        RegisterAllTypes();
         for (const auto& [name, root] : templates)
             if (!content.AddTemplate(name, root, name + ".json"))
                 ADD_FAILURE() << "template " << name;
@@ -78,7 +70,7 @@ public:
     // `mustLoad` fail the test; others (another part of the game still being written) do not.
     GameplayFixture(const std::filesystem::path& directory,
                     const std::vector<std::string>& mustLoad) {
-        RegisterGameplayTypesOnce();
+        RegisterAllTypes();
         ls::AudioClip::SetContentRoot(directory);
         content.Load(directory);
         for (const auto& e : content.Errors())

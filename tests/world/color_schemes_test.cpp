@@ -178,7 +178,7 @@ TEST_F(ColorSchemes, AnEmptyListIsReportedAndTheLookKept) {
 }
 
 TEST(ColorSchemeContent, AFogNeverAuthoredRunsFrom5_2To74_5) {
-    lstest::RegisterAllTypesOnce();
+    RegisterAllTypes();
     ls::ContentLibrary library;
     ASSERT_TRUE(library.AddAssets(
         {{"type", "ColorSchemescontainer"},

@@ -15,7 +15,7 @@ namespace worldtest {
 class WorldFixture : public ::testing::Test {
 protected:
     WorldFixture() {
-        lstest::RegisterAllTypesOnce();
+        RegisterAllTypes();
         world = std::make_unique<ls::World>();
         ls::PlatformSetup setup;
         setup.GatherRender = false;
