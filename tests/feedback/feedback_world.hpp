@@ -17,36 +17,10 @@
 
 namespace feedbacktest {
 
-// The game's content, loaded once per test program.
-inline ls::ContentLibrary& FeedbackContent() {
-    static ls::ContentLibrary* library = [] {
-        RegisterAllTypes();
-        ls::AudioClip::SetContentRoot(LASTSEAT_CONTENT_DIR);
-        auto* lib = new ls::ContentLibrary();
-        // The content these tests build on must load; the rest of the game's content is
-        // others' work in progress and only reported.
-        const std::vector<std::string> ours = {"templates/sound.json", "templates/change_puff.json",
-                                               "templates/footprint_left.json",
-                                               "templates/footprint_right.json", "audio/"};
-        if (!lib->Load(LASTSEAT_CONTENT_DIR))
-            for (const auto& e : lib->Errors()) {
-                bool mine = false;
-                for (const auto& file : ours)
-                    mine = mine || e.File.rfind(file, 0) == 0;
-                if (mine)
-                    ADD_FAILURE() << e.ToString();
-                else
-                    std::fprintf(stderr, "content (not checked here): %s\n", e.ToString().c_str());
-            }
-        return lib;
-    }();
-    return *library;
-}
-
 class FeedbackWorld {
 public:
     FeedbackWorld() {
-        ls::ContentLibrary& content = FeedbackContent();
+        ls::ContentLibrary& content = lstest::GameContent();
         ls::SetActiveContent(&content);
         world = std::make_unique<ls::World>();
         ls::PlatformSetup setup;
@@ -62,7 +36,7 @@ public:
     }
 
     ls::GameObject* Spawn(const std::string& templateName) {
-        const ls::Template* t = FeedbackContent().FindTemplate(templateName);
+        const ls::Template* t = lstest::GameContent().FindTemplate(templateName);
         if (!t) {
             ADD_FAILURE() << "no template " << templateName;
             return nullptr;

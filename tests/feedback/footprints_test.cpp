@@ -12,7 +12,7 @@
 
 namespace {
 
-using feedbacktest::FeedbackContent;
+using lstest::GameContent;
 using feedbacktest::FeedbackWorld;
 constexpr float Step = 0.02f; // one physics step per frame
 
@@ -23,7 +23,7 @@ protected:
         pool = &go.AddComponent<PoolManager>();
         auto item = [&](ePoolType key, const char* prefab) {
             return Item{key, copiesPerFoot,
-                        ls::TemplateRef{FeedbackContent().FindTemplate(prefab)}};
+                        ls::TemplateRef{GameContent().FindTemplate(prefab)}};
         };
         pool->Items = {item(ePoolType::LeftFoot, "footprint_left"),
                        item(ePoolType::RightFoor, "footprint_right")};

@@ -7,14 +7,14 @@
 
 namespace {
 
-using feedbacktest::FeedbackContent;
+using lstest::GameContent;
 using feedbacktest::FeedbackWorld;
 
 constexpr const char* Exhausted = "[PoolManager]=>  No More Prefabs Available Decrese delay Time "
                                   "or Increase Initially instantiated prefabs ";
 
 Item MakeItem(ePoolType key, int count, const char* prefab = "change_puff") {
-    return {key, count, ls::TemplateRef{FeedbackContent().FindTemplate(prefab)}};
+    return {key, count, ls::TemplateRef{GameContent().FindTemplate(prefab)}};
 }
 
 class Pool : public ::testing::Test {

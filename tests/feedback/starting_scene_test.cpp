@@ -10,7 +10,7 @@ namespace {
 
 TEST(StartingScene, PlaysMusicOnAFirstRunAndHandsOutPooledEffects) {
     feedbacktest::FeedbackWorld game;
-    const ls::Template* main = feedbacktest::FeedbackContent().FindTemplate("main");
+    const ls::Template* main = lstest::GameContent().FindTemplate("main");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(ls::LoadScene(*game.world, *main));
     game.Frames(1);
