@@ -52,8 +52,10 @@ void BM_EventRaise(benchmark::State& state) {
     world.MakeCurrent();
     ls::Event<> event;
     std::vector<Listener> listeners(size_t(state.range(0)));
-    for (auto& l : listeners) event.Subscribe(&l, &Listener::OnEvent);
-    for (auto _ : state) event.Raise();
+    for (auto& l : listeners)
+        event.Subscribe(&l, &Listener::OnEvent);
+    for (auto _ : state)
+        event.Raise();
     benchmark::DoNotOptimize(listeners.data());
     state.SetLabel(std::to_string(state.range(0)) + " handlers");
 }

@@ -17,7 +17,9 @@ std::string LevelOutcome() {
     return "none";
 }
 
-int CurrentLevelNumber() { return StorageManager::Instance()->CurrentLevel(); }
+int CurrentLevelNumber() {
+    return StorageManager::Instance()->CurrentLevel();
+}
 
 nlohmann::json Summary(ls::World& world) {
     StorageManager* storage = StorageManager::Instance();
@@ -40,11 +42,13 @@ nlohmann::json Summary(ls::World& world) {
 
 std::string HumanSummary(const nlohmann::json& s) {
     char line[256];
-    std::snprintf(line, sizeof line, "after %ld frames: level %d is %s; currency %d; screens:",
-                  s.value("frame", 0L), s.value("level", 0), s.value("outcome", std::string("?")).c_str(),
+    std::snprintf(line, sizeof line,
+                  "after %ld frames: level %d is %s; currency %d; screens:", s.value("frame", 0L),
+                  s.value("level", 0), s.value("outcome", std::string("?")).c_str(),
                   s.value("currency", 0));
     std::string out = line;
-    for (const auto& screen : s["screens"]) out += " " + screen.get<std::string>();
+    for (const auto& screen : s["screens"])
+        out += " " + screen.get<std::string>();
     return out;
 }
 

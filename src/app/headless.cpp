@@ -50,14 +50,21 @@ public:
         while (m_next < m_commands.size() && m_commands[m_next].Time <= now + 1e-9) {
             const InputCommand& c = m_commands[m_next++];
             switch (c.Action) {
-            case InputCommand::Kind::Press: ui->Press(0, c.X, c.Y); break;
-            case InputCommand::Kind::Move: ui->Move(0, c.X, c.Y); break;
-            case InputCommand::Kind::Release: ui->Release(0); break;
+            case InputCommand::Kind::Press:
+                ui->Press(0, c.X, c.Y);
+                break;
+            case InputCommand::Kind::Move:
+                ui->Move(0, c.X, c.Y);
+                break;
+            case InputCommand::Kind::Release:
+                ui->Release(0);
+                break;
             case InputCommand::Kind::Tap:
             case InputCommand::Kind::Hold: {
                 auto centre = ui->ElementCenter(c.Element, &world);
                 if (!centre) {
-                    ls::Log::Warning(ls::Str("input line ", c.Line, ": no active UI element \"", c.Element, "\" at ", now, " s"));
+                    ls::Log::Warning(ls::Str("input line ", c.Line, ": no active UI element \"",
+                                             c.Element, "\" at ", now, " s"));
                     break;
                 }
                 ui->Press(0, centre->x, centre->y);
@@ -119,7 +126,8 @@ int RunHeadless(const Options& options) {
     if (!options.InputFile.empty()) {
         std::string text, error;
         if (!ReadFile(options.InputFile, text)) {
-            std::fprintf(stderr, "lastseat: cannot read the input script %s\n", options.InputFile.c_str());
+            std::fprintf(stderr, "lastseat: cannot read the input script %s\n",
+                         options.InputFile.c_str());
             return 2;
         }
         if (!ParseInputScript(text, script, error)) {
@@ -147,7 +155,8 @@ int RunHeadless(const Options& options) {
     ls::World** worldSlot = &clockWorld;
     setup.Clock = [epoch, worldSlot] {
         double t = *worldSlot ? (*worldSlot)->Time().UnscaledNow : 0.0;
-        return epoch + std::chrono::duration_cast<ls::WallTime::duration>(std::chrono::duration<double>(t));
+        return epoch +
+               std::chrono::duration_cast<ls::WallTime::duration>(std::chrono::duration<double>(t));
     };
     std::string error;
     hooks.Install();
@@ -166,8 +175,10 @@ int RunHeadless(const Options& options) {
     Autoplay autoplay;
 
     long frames = 0;
-    if (options.Frames) frames = *options.Frames;
-    else frames = long(std::ceil(options.Seconds.value_or(10.0) / options.Dt - 1e-9));
+    if (options.Frames)
+        frames = *options.Frames;
+    else
+        frames = long(std::ceil(options.Seconds.value_or(10.0) / options.Dt - 1e-9));
     for (long i = 0; i < frames; ++i) {
         double now = world.Time().UnscaledNow;
         player.Feed(world, now);
@@ -185,7 +196,8 @@ int RunHeadless(const Options& options) {
         std::ofstream out(options.DumpFile);
         out << ls::DumpScene(world).dump(2) << "\n";
         if (!out) {
-            std::fprintf(stderr, "lastseat: cannot write the dump to %s\n", options.DumpFile.c_str());
+            std::fprintf(stderr, "lastseat: cannot write the dump to %s\n",
+                         options.DumpFile.c_str());
             return 1;
         }
     }

@@ -28,7 +28,8 @@ bool ParseInputScript(const std::string& text, std::vector<InputCommand>& out, s
         if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         std::istringstream words(line);
         std::vector<std::string> w;
-        for (std::string s; words >> s;) w.push_back(s);
+        for (std::string s; words >> s;)
+            w.push_back(s);
         if (w.empty()) continue;
         auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(number) + ": " + why;
@@ -36,7 +37,8 @@ bool ParseInputScript(const std::string& text, std::vector<InputCommand>& out, s
         };
         InputCommand c;
         c.Line = number;
-        if (!ParseNumber(w[0], c.Time) || c.Time < 0) return fail("expected a time in seconds, got \"" + w[0] + "\"");
+        if (!ParseNumber(w[0], c.Time) || c.Time < 0)
+            return fail("expected a time in seconds, got \"" + w[0] + "\"");
         if (c.Time < last) return fail("times must not go backwards");
         last = c.Time;
         if (w.size() < 2) return fail("expected a command after the time");
@@ -68,11 +70,18 @@ std::string FormatInputCommand(const InputCommand& c) {
     std::snprintf(time, sizeof time, "%.3f", c.Time);
     std::string out = time;
     switch (c.Action) {
-    case InputCommand::Kind::Press: return out + " press " + std::to_string(int(std::lround(c.X))) + " " + std::to_string(int(std::lround(c.Y)));
-    case InputCommand::Kind::Move: return out + " move " + std::to_string(int(std::lround(c.X))) + " " + std::to_string(int(std::lround(c.Y)));
-    case InputCommand::Kind::Release: return out + " release";
-    case InputCommand::Kind::Tap: return out + " tap " + c.Element;
-    case InputCommand::Kind::Hold: return out + " hold " + c.Element;
+    case InputCommand::Kind::Press:
+        return out + " press " + std::to_string(int(std::lround(c.X))) + " " +
+               std::to_string(int(std::lround(c.Y)));
+    case InputCommand::Kind::Move:
+        return out + " move " + std::to_string(int(std::lround(c.X))) + " " +
+               std::to_string(int(std::lround(c.Y)));
+    case InputCommand::Kind::Release:
+        return out + " release";
+    case InputCommand::Kind::Tap:
+        return out + " tap " + c.Element;
+    case InputCommand::Kind::Hold:
+        return out + " hold " + c.Element;
     }
     return out;
 }

@@ -6,7 +6,8 @@ namespace lsapp {
 
 namespace {
 
-bool ParseScreenshot(const std::string& text, double defaultAt, Screenshot& out, std::string& error) {
+bool ParseScreenshot(const std::string& text, double defaultAt, Screenshot& out,
+                     std::string& error) {
     size_t at = text.rfind('@');
     out.File = text.substr(0, at);
     out.At = defaultAt;
@@ -46,20 +47,26 @@ int ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--log-level", o.LogLevel, "Lowest level logged: error, warning, info, debug")
         ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
 
-    auto* seconds = app.add_option("--seconds", o.Seconds, "Headless: seconds of game to run")->check(CLI::NonNegativeNumber);
-    auto* frames = app.add_option("--frames", o.Frames, "Headless: frames to run")->check(CLI::NonNegativeNumber);
+    auto* seconds = app.add_option("--seconds", o.Seconds, "Headless: seconds of game to run")
+                        ->check(CLI::NonNegativeNumber);
+    auto* frames = app.add_option("--frames", o.Frames, "Headless: frames to run")
+                       ->check(CLI::NonNegativeNumber);
     seconds->excludes(frames);
     app.add_option("--dt", o.Dt, "Headless: seconds per frame")->check(CLI::Range(1e-4, 0.5));
-    app.add_option("--input", o.InputFile, "Headless: input script to play")->check(CLI::ExistingFile);
+    app.add_option("--input", o.InputFile, "Headless: input script to play")
+        ->check(CLI::ExistingFile);
     app.add_option("--trace", o.TraceFile, "Headless: write the trace (JSON lines) here");
     app.add_option("--dump", o.DumpFile, "Headless: write the whole scene here at the end");
     app.add_flag("--autoplay", o.Autoplay, "Headless: a built-in player that tries to win");
     app.add_flag("--print-summary", o.PrintSummary, "Headless: print the final summary");
-    app.add_option("--screenshot", screenshots, "Headless: render FILE (a PNG) at SECONDS: FILE@SECONDS")->take_all();
+    app.add_option("--screenshot", screenshots,
+                   "Headless: render FILE (a PNG) at SECONDS: FILE@SECONDS")
+        ->take_all();
     app.add_option("--at", at, "Headless: the time of a --screenshot given without @SECONDS");
     app.add_option("--width", o.Width, "Window width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--height", o.Height, "Window height in pixels")->check(CLI::Range(64, 8192));
-    app.add_option("--record", o.RecordFile, "Window: record the player's input as an input script");
+    app.add_option("--record", o.RecordFile,
+                   "Window: record the player's input as an input script");
     app.add_flag("--fullscreen", o.Fullscreen, "Window: start in full screen");
 
     // `lastseat check --content DIR` reads as naturally as `lastseat --content DIR check`.
@@ -69,8 +76,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
     pool->add_option("action", o.PoolAction, "prebake, clear or test")
         ->required()
         ->check(CLI::IsMember({"prebake", "clear", "test"}));
-    pool->add_option("kind", o.PoolKind, "With test: the kind of pooled item (ChangePuff, LeftFoot, RightFoor)");
-    auto* notifications = app.add_subcommand("notifications", "List the scheduled local notifications");
+    pool->add_option("kind", o.PoolKind,
+                     "With test: the kind of pooled item (ChangePuff, LeftFoot, RightFoor)");
+    auto* notifications =
+        app.add_subcommand("notifications", "List the scheduled local notifications");
     app.require_subcommand(0, 1);
 
     try {
@@ -79,10 +88,14 @@ int ParseOptions(int argc, char** argv, Options& o) {
         return app.exit(e) == 0 ? 0 : 2;
     }
 
-    if (check->parsed()) o.RunMode = Options::Mode::Check;
-    else if (pool->parsed()) o.RunMode = Options::Mode::Pool;
-    else if (notifications->parsed()) o.RunMode = Options::Mode::Notifications;
-    else if (headless) o.RunMode = Options::Mode::Headless;
+    if (check->parsed())
+        o.RunMode = Options::Mode::Check;
+    else if (pool->parsed())
+        o.RunMode = Options::Mode::Pool;
+    else if (notifications->parsed())
+        o.RunMode = Options::Mode::Notifications;
+    else if (headless)
+        o.RunMode = Options::Mode::Headless;
 
     if (o.RunMode == Options::Mode::Pool && o.PoolAction == "test" && o.PoolKind.empty()) {
         std::fprintf(stderr, "pool test: name the KIND to test\n");

@@ -21,7 +21,8 @@ std::filesystem::path DataDirectory(const Options& options) {
     return ls::DefaultDataDirectory();
 }
 
-bool LoadContent(const std::filesystem::path& dir, ls::ContentLibrary& library, std::string& errors) {
+bool LoadContent(const std::filesystem::path& dir, ls::ContentLibrary& library,
+                 std::string& errors) {
     RegisterAllTypes();
     ls::AudioClip::SetContentRoot(dir);
     if (library.Load(dir)) return true;
@@ -34,7 +35,9 @@ bool LoadContent(const std::filesystem::path& dir, ls::ContentLibrary& library, 
     return false;
 }
 
-Session::~Session() { Close(); }
+Session::~Session() {
+    Close();
+}
 
 bool Session::Open(const Options& options, ls::PlatformSetup setup, std::string& error) {
     const auto contentDir = ContentDirectory(options);

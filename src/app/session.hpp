@@ -16,7 +16,8 @@ std::filesystem::path ContentDirectory(const Options& options);
 std::filesystem::path DataDirectory(const Options& options);
 
 // Loads and checks all content; on errors returns false with one error a line in `errors`.
-bool LoadContent(const std::filesystem::path& dir, ls::ContentLibrary& library, std::string& errors);
+bool LoadContent(const std::filesystem::path& dir, ls::ContentLibrary& library,
+                 std::string& errors);
 
 struct Session {
     ls::ContentLibrary Library;

@@ -8,7 +8,9 @@
 
 namespace lsapp {
 
-TraceWriter::~TraceWriter() { Close(); }
+TraceWriter::~TraceWriter() {
+    Close();
+}
 
 bool TraceWriter::Open(const std::string& path, std::string& error) {
     Close();
@@ -28,7 +30,8 @@ void TraceWriter::Write(const std::string& type, nlohmann::json fields) {
     double t = m_world ? m_world->Time().UnscaledNow : 0.0;
     line["t"] = std::round(t * 1000.0) / 1000.0;
     line["type"] = type;
-    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        line[it.key()] = it.value();
     std::string text = line.dump();
     text += '\n';
     std::fwrite(text.data(), 1, text.size(), m_file);

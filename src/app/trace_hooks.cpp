@@ -18,7 +18,9 @@ ls::LogLevel ParseLogLevel(const std::string& name) {
 
 TraceHooks::TraceHooks(TraceWriter& trace, ls::LogLevel level) : m_trace(trace), m_level(level) {}
 
-TraceHooks::~TraceHooks() { Detach(); }
+TraceHooks::~TraceHooks() {
+    Detach();
+}
 
 void TraceHooks::Install() {
     if (m_installed) return;
@@ -33,18 +35,20 @@ void TraceHooks::Install() {
     GameManagerBase::AllSeatsOccupied.Subscribe(this, &TraceHooks::AllSeatsOccupied);
     GameManagerBase::OnCurrencyChanged.Subscribe(this, &TraceHooks::OnCurrencyChanged);
 
-    ls::Animator::SetRecorder([this](const ls::Animator& a, std::string_view kind, std::string_view name, bool value) {
-        nlohmann::json line = {{"object", std::string(a.GetName())}};
-        if (kind == "bool") {
-            line["bool"] = std::string(name);
-            line["value"] = value;
-        } else {
-            line[kind == "trigger" ? "trigger" : "reset"] = std::string(name);
-        }
-        m_trace.Write("anim", line);
-    });
+    ls::Animator::SetRecorder(
+        [this](const ls::Animator& a, std::string_view kind, std::string_view name, bool value) {
+            nlohmann::json line = {{"object", std::string(a.GetName())}};
+            if (kind == "bool") {
+                line["bool"] = std::string(name);
+                line["value"] = value;
+            } else {
+                line[kind == "trigger" ? "trigger" : "reset"] = std::string(name);
+            }
+            m_trace.Write("anim", line);
+        });
     m_logSink = ls::Log::AddSink([this](ls::LogLevel level, std::string_view text) {
-        if (level <= m_level) m_trace.Write("log", {{"level", ls::ToString(level)}, {"text", std::string(text)}});
+        if (level <= m_level)
+            m_trace.Write("log", {{"level", ls::ToString(level)}, {"text", std::string(text)}});
     });
 }
 
@@ -55,7 +59,8 @@ void TraceHooks::Attach(ls::World& world) {
         audio->SetRecorder([this](const ls::AudioRecord& r) {
             using Kind = ls::AudioRecord::Kind;
             nlohmann::json line = {{"clip", r.Clip}, {"source", r.Source}};
-            if (r.What == Kind::Stop) line["action"] = "stop";
+            if (r.What == Kind::Stop)
+                line["action"] = "stop";
             else {
                 line["action"] = r.What == Kind::OneShot ? "oneshot" : "play";
                 line["volume"] = r.Volume;
@@ -104,7 +109,9 @@ void TraceHooks::Detach() {
     m_world = nullptr;
 }
 
-void TraceHooks::Event(const char* name) { m_trace.Write("event", {{"name", name}}); }
+void TraceHooks::Event(const char* name) {
+    m_trace.Write("event", {{"name", name}});
+}
 
 void TraceHooks::OnCurrencyChanged(int currency) {
     m_trace.Write("event", {{"name", "OnCurrencyChanged"}, {"value", currency}});

@@ -16,8 +16,8 @@
 // Each part turns about its own origin, so put the origin at the joint and hang the part's
 // meshes under it as children. Parts may be missing (a figure without arms still runs); a part
 // is found as the nearest active descendant of that name (as FindDeepChild finds it, skipping
-// inactive objects), so of several figures under one animator the one shown is posed. A figure at rest
-// with every part at its authored rotation stands upright with its arms down.
+// inactive objects), so of several figures under one animator the one shown is posed. A figure at
+// rest with every part at its authored rotation stands upright with its arms down.
 //
 // The pose is laid over the authored rotations only while the frame is gathered, and put back
 // right after: the game, its traces and its dumps never see posed limbs.
@@ -104,8 +104,8 @@ private:
 
     std::unordered_map<uint64_t, Figure> m_figures; // by the animator object's handle
     std::vector<Saved> m_saved;
-    std::vector<Transform*> m_parts;   // this figure's shown parts...
-    std::vector<int> m_partKinds;      // ...and which FigurePart each one is
+    std::vector<Transform*> m_parts; // this figure's shown parts...
+    std::vector<int> m_partKinds;    // ...and which FigurePart each one is
     long m_frame = 0;
     int m_posedFigures = 0;
 };

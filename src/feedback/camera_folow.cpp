@@ -11,7 +11,9 @@ void CameraFolow::OnEnable() {
     GameManagerBase::OnLevelLoaded.Subscribe(this, &CameraFolow::OnlevelStart);
 }
 
-void CameraFolow::OnDisable() { GameManagerBase::OnLevelLoaded.Unsubscribe(this, &CameraFolow::OnlevelStart); }
+void CameraFolow::OnDisable() {
+    GameManagerBase::OnLevelLoaded.Unsubscribe(this, &CameraFolow::OnlevelStart);
+}
 
 void CameraFolow::OnlevelStart() {
     target = &PlayerV2::Instance->GetTransform();

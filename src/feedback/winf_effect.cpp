@@ -8,13 +8,21 @@
 using BrindleSDK::GameConfig;
 using BrindleSDK::GameManagerBase;
 
-void WinfEffect::Reflect(ls::FieldTable<WinfEffect>& t) { t.Field("GameStarted", &WinfEffect::GameStarted); }
+void WinfEffect::Reflect(ls::FieldTable<WinfEffect>& t) {
+    t.Field("GameStarted", &WinfEffect::GameStarted);
+}
 
-void WinfEffect::Awake() { GM = BrindleSDK::GameManager::Instance(); }
+void WinfEffect::Awake() {
+    GM = BrindleSDK::GameManager::Instance();
+}
 
-void WinfEffect::OnEnable() { GameManagerBase::OnLevelLoaded.Subscribe(this, &WinfEffect::OnlevelLoad); }
+void WinfEffect::OnEnable() {
+    GameManagerBase::OnLevelLoaded.Subscribe(this, &WinfEffect::OnlevelLoad);
+}
 
-void WinfEffect::OnDisable() { GameManagerBase::OnLevelLoaded.Unsubscribe(this, &WinfEffect::OnlevelLoad); }
+void WinfEffect::OnDisable() {
+    GameManagerBase::OnLevelLoaded.Unsubscribe(this, &WinfEffect::OnlevelLoad);
+}
 
 void WinfEffect::OnlevelLoad() {
     Follower = PlayerV2::Instance->GetGameObject().GetComponent<ls::PathFollower>();

@@ -10,12 +10,15 @@ using BrindleSDK::GameManagerBase;
 namespace {
 
 void Send(ls::ProgressionStatus status) {
-    ls::Analytics::Current().NewProgressionEvent(status, Level::Instance->GetGameObject().GetName());
+    ls::Analytics::Current().NewProgressionEvent(status,
+                                                 Level::Instance->GetGameObject().GetName());
 }
 
 } // namespace
 
-void GA::Start() { ls::Analytics::Current().Initialize(); }
+void GA::Start() {
+    ls::Analytics::Current().Initialize();
+}
 
 void GA::OnEnable() {
     GameManagerBase::OnLevelStarted.Subscribe(this, &GA::OnLevelStart);
@@ -29,6 +32,12 @@ void GA::OnDisable() {
     GameManagerBase::OnLevelFailed.Unsubscribe(this, &GA::OnLevelFailed);
 }
 
-void GA::OnLevelStart() { Send(ls::ProgressionStatus::Start); }
-void GA::OnLevelFinished() { Send(ls::ProgressionStatus::Complete); }
-void GA::OnLevelFailed() { Send(ls::ProgressionStatus::Fail); }
+void GA::OnLevelStart() {
+    Send(ls::ProgressionStatus::Start);
+}
+void GA::OnLevelFinished() {
+    Send(ls::ProgressionStatus::Complete);
+}
+void GA::OnLevelFailed() {
+    Send(ls::ProgressionStatus::Fail);
+}

@@ -26,8 +26,9 @@ ls::Notification At(std::chrono::seconds fromNow, std::string title, std::string
 } // namespace
 
 void Notifiations::createchannel() {
-    ls::NotificationScheduler::Current().RegisterChannel(
-        {kChannel, "Default Channel", "Generic notifications", ls::NotificationImportance::Default});
+    ls::NotificationScheduler::Current().RegisterChannel({kChannel, "Default Channel",
+                                                          "Generic notifications",
+                                                          ls::NotificationImportance::Default});
 }
 
 void Notifiations::sendNotification() {
@@ -41,7 +42,8 @@ void Notifiations::retention_reminder() {
         return;
     }
     const std::string& text = msgs[size_t(GetWorld().GetRandom().Range(0, int(msgs.size())))];
-    ls::NotificationScheduler::Current().Schedule(At(std::chrono::hours(30), "Its been a While", text));
+    ls::NotificationScheduler::Current().Schedule(
+        At(std::chrono::hours(30), "Its been a While", text));
 }
 
 void Notifiations::Start() {

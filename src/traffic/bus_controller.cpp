@@ -116,7 +116,8 @@ bool BusController::IsUnloading() const {
 void BusController::PopFeedback() {
     // The haptics manager applies the player's vibration setting. Feedback is guarded on its
     // own: a sound manager without its audio sources must not stop the bus deciding the level.
-    ls::Guarded(this, "BusController pop vibration", [] { HapticsManager::Instance()->SmallPop(); });
+    ls::Guarded(this, "BusController pop vibration",
+                [] { HapticsManager::Instance()->SmallPop(); });
     ls::Guarded(this, "BusController BusPop", [] { SoundManager::Instance()->BusPop(); });
 }
 

@@ -36,12 +36,14 @@ std::string ReadAll(const fs::path& path) {
     return s.str();
 }
 
-ProgramRun RunHeadless(const std::string& name, const std::string& script, const std::string& extra) {
+ProgramRun RunHeadless(const std::string& name, const std::string& script,
+                       const std::string& extra) {
     const fs::path dir = FreshDirectory(name);
     std::ofstream(dir / "input.txt") << script;
-    const std::string command = std::string("\"") + LASTSEAT_BINARY + "\" --headless --data-dir \"" +
-                                (dir / "data").string() + "\" --input \"" + (dir / "input.txt").string() +
-                                "\" --trace \"" + (dir / "trace.jsonl").string() + "\" " + extra + " > \"" +
+    const std::string command = std::string("\"") + LASTSEAT_BINARY +
+                                "\" --headless --data-dir \"" + (dir / "data").string() +
+                                "\" --input \"" + (dir / "input.txt").string() + "\" --trace \"" +
+                                (dir / "trace.jsonl").string() + "\" " + extra + " > \"" +
                                 (dir / "out.txt").string() + "\" 2>&1";
     ProgramRun run;
     const int status = std::system(command.c_str());
@@ -65,11 +67,12 @@ std::vector<std::string> EventNames(const ProgramRun& run) {
 TEST(HeadlessProgram, PlaysLevelOneToAWinAndGoesOnToLevelTwo) {
     // Tap start, hold the finger down until well after the bus has left, then take the
     // next-level button on the level-complete panel.
-    const ProgramRun run = RunHeadless("win", "0.5 tap startbutton\n"
+    const ProgramRun run = RunHeadless("win",
+                                       "0.5 tap startbutton\n"
                                        "1.0 hold touchfield\n"
                                        "40 release\n"
                                        "42 tap nextlevelbutton\n",
-                                "--seconds 44");
+                                       "--seconds 44");
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     ASSERT_FALSE(run.Trace.empty());
 
@@ -84,8 +87,8 @@ TEST(HeadlessProgram, PlaysLevelOneToAWinAndGoesOnToLevelTwo) {
         lastTime = line["t"];
     }
 
-    const std::vector<std::string> expected = {"OnLevelLoaded", "OnLevelStarted", "OnLevelCompleted",
-                                               "OnLevelLoaded"};
+    const std::vector<std::string> expected = {"OnLevelLoaded", "OnLevelStarted",
+                                               "OnLevelCompleted", "OnLevelLoaded"};
     const std::vector<std::string> events = EventNames(run);
     std::vector<std::string> flow;
     for (const auto& e : events)

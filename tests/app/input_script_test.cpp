@@ -38,7 +38,8 @@ TEST(InputScript, FormattedCommandsReadBackTheSame) {
     ASSERT_TRUE(ParseInputScript("0.25 tap startbutton\n1.5 press 10 20\n2 move 11 21\n3 release\n",
                                  commands, error));
     std::string again;
-    for (const auto& c : commands) again += lsapp::FormatInputCommand(c) + "\n";
+    for (const auto& c : commands)
+        again += lsapp::FormatInputCommand(c) + "\n";
     std::vector<InputCommand> reread;
     ASSERT_TRUE(ParseInputScript(again, reread, error)) << error << "\n" << again;
     ASSERT_EQ(reread.size(), commands.size());

@@ -12,7 +12,8 @@ using lsapp::Options;
 int Parse(std::vector<std::string> args, Options& options) {
     args.insert(args.begin(), "lastseat");
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     return lsapp::ParseOptions(int(argv.size()), argv.data(), options);
 }
 
@@ -82,7 +83,8 @@ TEST(CommandLine, HelpAndVersionStopWithSuccessAndBadLinesWithTwo) {
         const int code = Parse(c.Args, o);
         testing::internal::GetCapturedStdout();
         testing::internal::GetCapturedStderr();
-        EXPECT_EQ(code, c.Code) << c.Args.size() << " args, first " << (c.Args.empty() ? "" : c.Args[0]);
+        EXPECT_EQ(code, c.Code) << c.Args.size() << " args, first "
+                                << (c.Args.empty() ? "" : c.Args[0]);
     }
 }
 

@@ -54,11 +54,11 @@ TEST_F(FindDeepChild, SearchesChildrenFirstThenEachSubtreeInOrder) {
     const Case cases[] = {
         {"a", "root/a"},
         {"x", "root/a/x"},
-        {"dup", "root/dup"},             // a direct child beats a grandchild under an earlier sibling
-        {"target", "root/a/b/target"},   // depth first by subtree: not the shallower c/target
-        {"hidden", "root/c/hidden"},     // inactive objects are searched
-        {"root", nullptr},               // the parent itself is never compared
-        {"Target", nullptr},             // exact, case-sensitive
+        {"dup", "root/dup"},           // a direct child beats a grandchild under an earlier sibling
+        {"target", "root/a/b/target"}, // depth first by subtree: not the shallower c/target
+        {"hidden", "root/c/hidden"},   // inactive objects are searched
+        {"root", nullptr},             // the parent itself is never compared
+        {"Target", nullptr},           // exact, case-sensitive
         {"nothing", nullptr},
     };
     ls::LogCapture log;
@@ -76,8 +76,10 @@ TEST_F(FindDeepChild, TypedFormReturnsTheComponentOrLogs) {
     ls::Log::SetConsoleEnabled(false);
     Ref<Marker> marker = ExtensionMethods::FindDeepChild<Marker>(root, "x");
     EXPECT_EQ(marker.Get(), At("root/a/x")->GetGameObject().GetComponent<Marker>());
-    EXPECT_EQ(ExtensionMethods::FindDeepChild<GameObject>(root, "x").Get(), &At("root/a/x")->GetGameObject());
-    EXPECT_EQ(ExtensionMethods::FindDeepChild<Transform>(root, "hidden").Get(), At("root/c/hidden"));
+    EXPECT_EQ(ExtensionMethods::FindDeepChild<GameObject>(root, "x").Get(),
+              &At("root/a/x")->GetGameObject());
+    EXPECT_EQ(ExtensionMethods::FindDeepChild<Transform>(root, "hidden").Get(),
+              At("root/c/hidden"));
     EXPECT_TRUE(log.Lines().empty());
 
     EXPECT_FALSE(ExtensionMethods::FindDeepChild<Marker>(root, "b")); // found, but no Marker

@@ -116,11 +116,12 @@ TEST_F(GameConfigContent, EveryFieldIsAuthored) {
     EXPECT_FLOAT_EQ(hud.ToggleTime, 0.15f);
 
     const BrindleSDK::Gameplay& play = config->Gameplay;
-    const std::pair<const BrindleSDK::ModifierProperties*, BrindleSDK::ModifierProperties> ways[] = {
-        {&play.Human, {6, 3}},          {&play.InjuredHuman, {3, 1.5f}},
-        {&play.IOBot, {5.5f, 2.5f}},    {&play.SkateBoardSpeed, {9, 4}},
-        {&play.bicycleSpeed, {12, 5}},  {&play.shoeSpeed, {7.5f, 3.5f}},
-    };
+    const std::pair<const BrindleSDK::ModifierProperties*, BrindleSDK::ModifierProperties> ways[] =
+        {
+            {&play.Human, {6, 3}},         {&play.InjuredHuman, {3, 1.5f}},
+            {&play.IOBot, {5.5f, 2.5f}},   {&play.SkateBoardSpeed, {9, 4}},
+            {&play.bicycleSpeed, {12, 5}}, {&play.shoeSpeed, {7.5f, 3.5f}},
+        };
     for (const auto& [actual, expected] : ways) {
         EXPECT_FLOAT_EQ(actual->MaxSpeed, expected.MaxSpeed);
         EXPECT_FLOAT_EQ(actual->AccelearationRate, expected.AccelearationRate);
@@ -154,10 +155,11 @@ TEST_F(GameConfigContent, BadValuesAreReportedWithFileAndPath) {
     ls::LogCapture log;
     QuietConsole quiet;
     EXPECT_FALSE(library.LoadAssets(world));
-    EXPECT_TRUE(log.Contains(
-        "config/game_config.json: /fields/Gameplay/Human/MaxSpeed: expected a number, got \"fast\""));
+    EXPECT_TRUE(log.Contains("config/game_config.json: /fields/Gameplay/Human/MaxSpeed: expected a "
+                             "number, got \"fast\""));
     EXPECT_TRUE(log.Contains("config/game_config.json: /fields/Gameplay/Speed: unknown field"));
-    EXPECT_TRUE(log.Contains("config/game_config.json: /fields/HUD/Tween: unknown value \"Wobbly\""));
+    EXPECT_TRUE(
+        log.Contains("config/game_config.json: /fields/HUD/Tween: unknown value \"Wobbly\""));
     EXPECT_TRUE(log.Contains("/fields/Levels/LevelsPrefabs/0: unresolved template \"level_09\""));
 }
 

@@ -21,7 +21,9 @@ class CameraTest : public ::testing::Test {
 protected:
     CameraTest() { game.Frames(2); }
     cameraShake& Shake() { return *cameraShake::Instance(); }
-    ls::GameObject& Wind() { return GameManager::Instance()->GloabalReferences.WindFieldEffect->GetGameObject(); }
+    ls::GameObject& Wind() {
+        return GameManager::Instance()->GloabalReferences.WindFieldEffect->GetGameObject();
+    }
 
     lstest::GameFixture game;
 };
@@ -68,9 +70,11 @@ TEST_F(CameraTest, TheWindShowsFromTheConfiguredSpeedOn) {
     EXPECT_FALSE(Wind().ActiveSelf()) << "switched off on every load";
     const float threshold = GameConfig::Instance()->Gameplay.MaxSpeedForWindEffect;
     ASSERT_GT(threshold, 0);
-    ls::PathFollower& follower = *PlayerV2::Instance->GetGameObject().GetComponent<ls::PathFollower>();
+    ls::PathFollower& follower =
+        *PlayerV2::Instance->GetGameObject().GetComponent<ls::PathFollower>();
     WinfEffect& wind = *Shake().WindEffectScript;
-    for (auto [speed, shown] : {std::pair{threshold, true}, {threshold - 0.01f, false}, {threshold + 1, true}}) {
+    for (auto [speed, shown] :
+         {std::pair{threshold, true}, {threshold - 0.01f, false}, {threshold + 1, true}}) {
         follower.SetFollowSpeed(speed);
         wind.CheckForWindEffect();
         EXPECT_EQ(Wind().ActiveSelf(), shown) << speed;
@@ -85,7 +89,8 @@ TEST_F(CameraTest, AFollowerKeepsItsOffsetToTheNewRunnerAndStopsWhenItIsGone) {
     game.Frames(1);
     ASSERT_EQ(follow.target.Get(), &PlayerV2::Instance->GetTransform());
     const glm::vec3 offset = follow.target->GetPosition() - rig.GetTransform().GetPosition();
-    PlayerV2::Instance->GetTransform().SetPosition(follow.target->GetPosition() + glm::vec3(0, 0, 5));
+    PlayerV2::Instance->GetTransform().SetPosition(follow.target->GetPosition() +
+                                                   glm::vec3(0, 0, 5));
     game.Frames(1);
     EXPECT_EQ(follow.target->GetPosition() - rig.GetTransform().GetPosition(), offset);
 

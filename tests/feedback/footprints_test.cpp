@@ -12,8 +12,8 @@
 
 namespace {
 
-using lstest::GameContent;
 using feedbacktest::FeedbackWorld;
+using lstest::GameContent;
 constexpr float Step = 0.02f; // one physics step per frame
 
 class Footprints : public ::testing::Test {
@@ -22,8 +22,7 @@ protected:
         auto& go = game.world->CreateGameObject("PoolManager");
         pool = &go.AddComponent<PoolManager>();
         auto item = [&](ePoolType key, const char* prefab) {
-            return Item{key, copiesPerFoot,
-                        ls::TemplateRef{GameContent().FindTemplate(prefab)}};
+            return Item{key, copiesPerFoot, ls::TemplateRef{GameContent().FindTemplate(prefab)}};
         };
         pool->Items = {item(ePoolType::LeftFoot, "footprint_left"),
                        item(ePoolType::RightFoor, "footprint_right")};

@@ -201,8 +201,8 @@ TEST(StartingScene, ItsPoolIsBakedFromItsCurrentItems) {
     std::ifstream in(file);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string baked, summary, error;
-    ASSERT_TRUE(PoolAuthoring::RewriteScene(lstest::GameContent(), "scenes/main.json",
-                                            text, Action::PreBake, baked, summary, error))
+    ASSERT_TRUE(PoolAuthoring::RewriteScene(lstest::GameContent(), "scenes/main.json", text,
+                                            Action::PreBake, baked, summary, error))
         << error;
     EXPECT_EQ(baked, text) << "run `lastseat pool prebake`";
     EXPECT_NE(summary.find("ChangePuff"), std::string::npos) << summary;

@@ -7,8 +7,8 @@
 
 namespace {
 
-using lstest::GameContent;
 using feedbacktest::FeedbackWorld;
+using lstest::GameContent;
 
 constexpr const char* Exhausted = "[PoolManager]=>  No More Prefabs Available Decrese delay Time "
                                   "or Increase Initially instantiated prefabs ";

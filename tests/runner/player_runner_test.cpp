@@ -364,7 +364,8 @@ TEST(PlayerRunner, InTouchModeDroppingAPickUpLeavesTheOnFootButtonHidden) {
     game.Seconds(0.2f);
     EXPECT_EQ(runner.PlayerEquipedModifer, Modifier::None);
     EXPECT_FALSE(buttonObject.ActiveSelf());
-    for (const auto& screen : hud.ActiveScreens) EXPECT_NE(screen.Get(), &buttonObject);
+    for (const auto& screen : hud.ActiveScreens)
+        EXPECT_NE(screen.Get(), &buttonObject);
 }
 
 } // namespace

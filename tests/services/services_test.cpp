@@ -78,7 +78,8 @@ TEST(Notifications, EveryReminderTextCanBeChosen) {
         ++seen[scheduler.Get().Scheduled.at(0).Text];
     }
     ASSERT_EQ(seen.size(), 3u);
-    for (const auto& [text, count] : seen) EXPECT_GT(count, 60) << text;
+    for (const auto& [text, count] : seen)
+        EXPECT_GT(count, 60) << text;
 }
 
 TEST(Analytics, StartFailRestartStartSendsStartFailStartWithTheLevelsName) {
@@ -96,7 +97,8 @@ TEST(Analytics, StartFailRestartStartSendsStartFailStartWithTheLevelsName) {
     EXPECT_EQ(events[0].Status, ls::ProgressionStatus::Start);
     EXPECT_EQ(events[1].Status, ls::ProgressionStatus::Fail);
     EXPECT_EQ(events[2].Status, ls::ProgressionStatus::Start);
-    for (const auto& e : events) EXPECT_EQ(e.Name, name);
+    for (const auto& e : events)
+        EXPECT_EQ(e.Name, name);
     EXPECT_TRUE(ls::Analytics::Current().IsInitialized());
 }
 

@@ -14,10 +14,10 @@
 
 #include "core/first_run.hpp"
 #include "core/register_game_types.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/content/content.hpp"
 #include "platform/register/install.hpp"
 #include "platform/register/register_types.hpp"
-#include "platform/audio/audio.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace lstest {
@@ -28,7 +28,8 @@ inline ls::ContentLibrary& GameContent() {
         ls::AudioClip::SetContentRoot(LASTSEAT_CONTENT_DIR);
         auto* lib = new ls::ContentLibrary();
         if (!lib->Load(LASTSEAT_CONTENT_DIR))
-            for (const auto& e : lib->Errors()) ADD_FAILURE() << e.ToString();
+            for (const auto& e : lib->Errors())
+                ADD_FAILURE() << e.ToString();
         return lib;
     }();
     return *library;
@@ -56,8 +57,10 @@ public:
         content.LoadAssets(*world);
         ui().SetWindowSize(720, 1280);
         const ls::Template* scene = content.FindTemplate(options.Scene);
-        if (!scene) ADD_FAILURE() << "no scene " << options.Scene;
-        else if (FirstRun::Decide(), !ls::LoadScene(*world, *scene)) ADD_FAILURE() << "scene " << options.Scene << " failed";
+        if (!scene)
+            ADD_FAILURE() << "no scene " << options.Scene;
+        else if (FirstRun::Decide(), !ls::LoadScene(*world, *scene))
+            ADD_FAILURE() << "scene " << options.Scene << " failed";
     }
     ~GameFixture() {
         world.reset();
@@ -66,7 +69,8 @@ public:
 
     ls::UiInput& ui() { return *world->GetSystem<ls::UiInput>(); }
     void Frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i) world->Step(dt);
+        for (int i = 0; i < n; ++i)
+            world->Step(dt);
     }
     void Seconds(float s, float dt = 1.0f / 60.0f) { Frames(int(s / dt + 0.5f), dt); }
     bool Tap(const std::string& element) {

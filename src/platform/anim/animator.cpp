@@ -17,7 +17,9 @@ constexpr int kMaxChain = 16;
 
 } // namespace
 
-void Animator::SetRecorder(Recorder recorder) { TheRecorder() = std::move(recorder); }
+void Animator::SetRecorder(Recorder recorder) {
+    TheRecorder() = std::move(recorder);
+}
 
 void Animator::Record(std::string_view kind, std::string_view name, bool value) const {
     if (const Recorder& r = TheRecorder()) r(*this, kind, name, value);
@@ -44,7 +46,9 @@ void Animator::SetTrigger(std::string_view name) {
     // Leads nowhere from here: dropped, so it cannot fire a transition later by surprise.
 }
 
-void Animator::ResetTrigger(std::string_view name) { Record("resettrigger", name, false); }
+void Animator::ResetTrigger(std::string_view name) {
+    Record("resettrigger", name, false);
+}
 
 void Animator::SetBool(std::string_view name, bool value) {
     Record("bool", name, value);
@@ -133,7 +137,9 @@ void Animator::Settle() {
     }
 }
 
-void Animator::Awake() { Sync(); }
+void Animator::Awake() {
+    Sync();
+}
 
 void Animator::Update() {
     Sync();

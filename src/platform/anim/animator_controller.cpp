@@ -31,8 +31,10 @@ void AnimatorController::EnsureResolved() const {
     }
     m_default = States.empty() ? -1 : 0;
     if (!Default.empty()) {
-        if (int found = FindState(Default); found >= 0) m_default = found;
-        else m_problems.push_back(Str("Default names no state: \"", Default, "\""));
+        if (int found = FindState(Default); found >= 0)
+            m_default = found;
+        else
+            m_problems.push_back(Str("Default names no state: \"", Default, "\""));
     }
 
     for (size_t i = 0; i < Transitions.size(); ++i) {

@@ -58,7 +58,7 @@ public:
     std::vector<AnimatorTransition> Transitions;
 
     // ---- lookups (after OnLoaded; call it again after changing the fields in code) -------------
-    int FindState(std::string_view name) const; // index into States, -1 when unknown
+    int FindState(std::string_view name) const;    // index into States, -1 when unknown
     int DefaultState() const { return m_default; } // -1 without states
     // Transitions resolved to state indices; From is -1 for "Any". Invalid ones are left out.
     struct Link {

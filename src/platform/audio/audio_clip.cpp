@@ -14,13 +14,16 @@ std::filesystem::path& Root() {
 void AudioClip::SetContentRoot(std::filesystem::path contentDirectory) {
     Root() = std::move(contentDirectory);
 }
-const std::filesystem::path& AudioClip::ContentRoot() { return Root(); }
+const std::filesystem::path& AudioClip::ContentRoot() {
+    return Root();
+}
 
 void AudioClip::OnLoaded() {
     if (File.empty()) return; // a clip left empty plays nothing
     if (Root().empty()) {
-        Log::Error(Str("AudioClip \"", GetName(), "\": sounds/", File,
-                       ": no content directory set (AudioClip::SetContentRoot); the clip is silent"));
+        Log::Error(
+            Str("AudioClip \"", GetName(), "\": sounds/", File,
+                ": no content directory set (AudioClip::SetContentRoot); the clip is silent"));
         return;
     }
     std::string error;

@@ -20,12 +20,15 @@ AudioSystem* SystemOf(const AudioSource& source) {
 }
 } // namespace
 
-float AudioSource::EffectiveVolume() const { return Mute ? 0.0f : std::clamp(Volume, 0.0f, 1.0f); }
+float AudioSource::EffectiveVolume() const {
+    return Mute ? 0.0f : std::clamp(Volume, 0.0f, 1.0f);
+}
 
 void AudioSource::Play() {
     AudioSystem* system = SystemOf(*this);
     if (!system || !Clip) return;
-    VoiceHandle voice = system->Start(*this, *Clip, EffectiveVolume(), Loop, AudioRecord::Kind::Play);
+    VoiceHandle voice =
+        system->Start(*this, *Clip, EffectiveVolume(), Loop, AudioRecord::Kind::Play);
     if (voice) m_clipVoice = {voice, 1.0f, Clip};
 }
 

@@ -21,16 +21,21 @@ uint64_t Key(const Object& o) {
 
 const char* ToString(AudioRecord::Kind kind) {
     switch (kind) {
-    case AudioRecord::Kind::Play: return "Play";
-    case AudioRecord::Kind::OneShot: return "OneShot";
-    case AudioRecord::Kind::Stop: return "Stop";
+    case AudioRecord::Kind::Play:
+        return "Play";
+    case AudioRecord::Kind::OneShot:
+        return "OneShot";
+    case AudioRecord::Kind::Stop:
+        return "Stop";
     }
     return "?";
 }
 
 AudioSystem::AudioSystem() : AudioSystem(std::make_unique<NullAudioDevice>()) {}
 
-AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) { SetDevice(std::move(device)); }
+AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) {
+    SetDevice(std::move(device));
+}
 
 AudioSystem::~AudioSystem() = default;
 
@@ -66,8 +71,8 @@ VoiceHandle AudioSystem::Start(AudioSource& source, AudioClip& clip, float volum
     VoiceHandle voice = deviceClip ? m_device->StartVoice(deviceClip, volume, loop) : 0;
     if (!voice) return 0;
     if (m_recorder)
-        m_recorder({kind, std::string(clip.GetName()), std::string(source.GetGameObject().GetName()),
-                    volume, loop});
+        m_recorder({kind, std::string(clip.GetName()),
+                    std::string(source.GetGameObject().GetName()), volume, loop});
     return voice;
 }
 
@@ -77,7 +82,8 @@ void AudioSystem::StopSource(AudioSource& source, bool record) {
         std::string clipName;
         if (source.m_clipVoice.Clip) clipName = source.m_clipVoice.Clip->GetName();
         if (source.m_clipVoice.Handle) m_device->StopVoice(source.m_clipVoice.Handle);
-        for (const auto& v : source.m_oneShots) m_device->StopVoice(v.Handle);
+        for (const auto& v : source.m_oneShots)
+            m_device->StopVoice(v.Handle);
         if (record && sounding && m_recorder)
             m_recorder({AudioRecord::Kind::Stop, clipName,
                         std::string(source.GetGameObject().GetName()), 0.0f, false});
@@ -110,12 +116,14 @@ void AudioSystem::Track(AudioSource& source) {
 void AudioSystem::Refresh(AudioSource& source) {
     if (source.m_clipVoice.Handle && !m_device->IsSounding(source.m_clipVoice.Handle))
         source.m_clipVoice = {};
-    std::erase_if(source.m_oneShots, [&](const AudioSource::Voice& v) { return !m_device->IsSounding(v.Handle); });
+    std::erase_if(source.m_oneShots,
+                  [&](const AudioSource::Voice& v) { return !m_device->IsSounding(v.Handle); });
     const float volume = source.EffectiveVolume();
     if (volume == source.m_appliedVolume) return;
     source.m_appliedVolume = volume;
     if (source.m_clipVoice.Handle) m_device->SetVoiceVolume(source.m_clipVoice.Handle, volume);
-    for (const auto& v : source.m_oneShots) m_device->SetVoiceVolume(v.Handle, volume * v.Scale);
+    for (const auto& v : source.m_oneShots)
+        m_device->SetVoiceVolume(v.Handle, volume * v.Scale);
 }
 
 void AudioSystem::OnAdvance(World& world, float deltaTime, float unscaledDeltaTime) {

@@ -42,7 +42,8 @@ public:
 
     void OnAdvance(World& world, float deltaTime, float unscaledDeltaTime) override;
 
-    // ---- for AudioSource -------------------------------------------------------------------------
+    // ---- for AudioSource
+    // -------------------------------------------------------------------------
     VoiceHandle Start(AudioSource& source, AudioClip& clip, float volume, bool loop,
                       AudioRecord::Kind kind);
     void StopSource(AudioSource& source, bool record);

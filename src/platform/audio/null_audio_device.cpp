@@ -41,7 +41,9 @@ const NullAudioDevice::Voice* NullAudioDevice::FindVoice(VoiceHandle voice) cons
     return nullptr;
 }
 
-bool NullAudioDevice::IsSounding(VoiceHandle voice) const { return FindVoice(voice) != nullptr; }
+bool NullAudioDevice::IsSounding(VoiceHandle voice) const {
+    return FindVoice(voice) != nullptr;
+}
 
 void NullAudioDevice::Tick(double unscaledDeltaTime) {
     m_now += std::max(0.0, unscaledDeltaTime);

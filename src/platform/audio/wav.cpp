@@ -10,7 +10,9 @@ namespace ls {
 
 namespace {
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint16_t U16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
 uint32_t U32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
@@ -19,7 +21,8 @@ void Put16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(uint8_t(v >> 8));
 }
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t((v >> (8 * i)) & 0xff));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t((v >> (8 * i)) & 0xff));
 }
 
 constexpr uint16_t FormatPcm = 1;
@@ -85,7 +88,8 @@ bool ParseWav(std::span<const uint8_t> bytes, std::string_view name, PcmData& ou
             const size_t count = size / (bits / 8u);
             pcm.Samples.resize(count);
             for (size_t i = 0; i < count; ++i)
-                pcm.Samples[i] = bits == 16 ? int16_t(U16(d + 2 * i)) : int16_t((int(d[i]) - 128) << 8);
+                pcm.Samples[i] =
+                    bits == 16 ? int16_t(U16(d + 2 * i)) : int16_t((int(d[i]) - 128) << 8);
             out = std::move(pcm);
             return true;
         }
@@ -98,10 +102,12 @@ bool ReadWavFile(const std::filesystem::path& file, PcmData& out, std::string& e
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::error_code ec;
-        error = Str(file.string(), ": ", std::filesystem::exists(file, ec) ? "cannot be read" : "no such file");
+        error = Str(file.string(), ": ",
+                    std::filesystem::exists(file, ec) ? "cannot be read" : "no such file");
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     return ParseWav(bytes, file.string(), out, error);
 }
 
@@ -122,7 +128,8 @@ std::vector<uint8_t> EncodeWav(const PcmData& pcm) {
     Put16(out, 16);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     Put32(out, dataBytes);
-    for (int16_t s : pcm.Samples) Put16(out, uint16_t(s));
+    for (int16_t s : pcm.Samples)
+        Put16(out, uint16_t(s));
     return out;
 }
 

@@ -5,9 +5,12 @@ namespace ls {
 std::string PointerSegment(std::string_view key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -20,11 +23,14 @@ std::string ContentError::ToString() const {
 
 std::string ContentReader::CurrentPath() const {
     std::string out;
-    for (const auto& s : m_path) out += s;
+    for (const auto& s : m_path)
+        out += s;
     return out;
 }
 
-void ContentReader::Fail(std::string message) { FailAt(CurrentPath(), std::move(message)); }
+void ContentReader::Fail(std::string message) {
+    FailAt(CurrentPath(), std::move(message));
+}
 
 void ContentReader::FailAt(const std::string& path, std::string message) {
     m_errors.push_back({m_file, path, std::move(message)});
@@ -32,11 +38,14 @@ void ContentReader::FailAt(const std::string& path, std::string message) {
 
 void ContentReader::DeferRef(const nlohmann::json& node, const TypeInfo& wanted,
                              std::function<void(Object*)> assign) {
-    if (!m_allowRefs) return Fail("object references are not allowed here (only assets and templates)");
+    if (!m_allowRefs)
+        return Fail("object references are not allowed here (only assets and templates)");
     for (auto it = node.begin(); it != node.end(); ++it)
-        if (it.key() != "ref" && it.key() != "type") return Fail(Str("unknown key \"", it.key(), "\" in a reference"));
+        if (it.key() != "ref" && it.key() != "type")
+            return Fail(Str("unknown key \"", it.key(), "\" in a reference"));
     if (!node["ref"].is_string()) return Fail("expected the reference path as a string");
-    if (node.contains("type") && !node["type"].is_string()) return Fail("expected the reference type as a string");
+    if (node.contains("type") && !node["type"].is_string())
+        return Fail("expected the reference type as a string");
     m_pending.push_back({node, &wanted, std::move(assign), m_root, m_file, CurrentPath()});
 }
 
@@ -72,9 +81,12 @@ GameObject* WalkPath(World& world, GameObject* root, const std::string& path) {
     size_t start = 0;
     while (t && start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view seg = std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (seg == "..") t = t->GetParent();
-        else if (!seg.empty() && seg != ".") t = t->Find(seg);
+        std::string_view seg = std::string_view(path).substr(
+            start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (seg == "..")
+            t = t->GetParent();
+        else if (!seg.empty() && seg != ".")
+            t = t->Find(seg);
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
@@ -99,23 +111,30 @@ bool ContentReader::ResolvePending() {
         const TypeInfo* type = p.Wanted;
         if (p.Node.contains("type")) {
             const std::string typeName = p.Node["type"].get<std::string>();
-            if (typeName == "GameObject") type = &GameObject::StaticType();
-            else if (typeName == "Transform") type = &Transform::StaticType();
-            else type = TypeRegistry::Global().Find(typeName);
+            if (typeName == "GameObject")
+                type = &GameObject::StaticType();
+            else if (typeName == "Transform")
+                type = &Transform::StaticType();
+            else
+                type = TypeRegistry::Global().Find(typeName);
             if (!type) {
                 fail(Str("unknown type \"", typeName, "\" in reference \"", path, "\""));
                 continue;
             }
             if (!type->IsA(*p.Wanted)) {
-                fail(Str("reference \"", path, "\" names a ", typeName, " where a ", p.Wanted->Name, " is wanted"));
+                fail(Str("reference \"", path, "\" names a ", typeName, " where a ", p.Wanted->Name,
+                         " is wanted"));
                 continue;
             }
         }
         Object* target = nullptr;
-        if (type == &GameObject::StaticType()) target = go;
-        else target = go->GetComponent(*type);
+        if (type == &GameObject::StaticType())
+            target = go;
+        else
+            target = go->GetComponent(*type);
         if (!target) {
-            fail(Str("unresolved reference \"", path, "\": '", go->GetName(), "' has no ", type->Name));
+            fail(Str("unresolved reference \"", path, "\": '", go->GetName(), "' has no ",
+                     type->Name));
             continue;
         }
         p.Assign(target);

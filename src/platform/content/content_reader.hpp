@@ -38,7 +38,9 @@ public:
 
     void Fail(std::string message) override;
     void FailAt(const std::string& path, std::string message);
-    void PushPath(std::string_view segment) override { m_path.push_back("/" + PointerSegment(segment)); }
+    void PushPath(std::string_view segment) override {
+        m_path.push_back("/" + PointerSegment(segment));
+    }
     // A JSON pointer already joined ("/children/0/components/1/Speed").
     void PushPointer(std::string pointer) { m_path.push_back(std::move(pointer)); }
     void PopPath() override { m_path.pop_back(); }

@@ -27,7 +27,8 @@ public:
     explicit DumpWriter(const GameObject* context) : m_context(context) {}
     Json DescribeRef(const Object* target) override {
         if (!target) return nullptr;
-        if (const auto* asset = dynamic_cast<const Asset*>(target)) return {{"asset", std::string(asset->GetName())}};
+        if (const auto* asset = dynamic_cast<const Asset*>(target))
+            return {{"asset", std::string(asset->GetName())}};
         const GameObject* go = dynamic_cast<const GameObject*>(target);
         const auto* component = dynamic_cast<const Component*>(target);
         if (component) go = &component->GetGameObject();
@@ -46,7 +47,9 @@ private:
     const GameObject* m_context;
 };
 
-Json Vec(glm::vec3 v) { return Json::array({v.x, v.y, v.z}); }
+Json Vec(glm::vec3 v) {
+    return Json::array({v.x, v.y, v.z});
+}
 
 Json Dump(const GameObject& go, DumpWriter& writer) {
     Json node;
@@ -61,14 +64,16 @@ Json Dump(const GameObject& go, DumpWriter& writer) {
     Json components = Json::array();
     for (const auto& c : go.Components()) {
         if (c.get() == &t) continue;
-        Json comp = detail::WriteFieldObject(c->GetType().AllFields(), static_cast<const Object*>(c.get()), writer);
+        Json comp = detail::WriteFieldObject(c->GetType().AllFields(),
+                                             static_cast<const Object*>(c.get()), writer);
         comp["type"] = c->GetType().Name;
         if (!c->IsEnabled()) comp["enabled"] = false;
         components.push_back(std::move(comp));
     }
     node["components"] = std::move(components);
     Json children = Json::array();
-    for (const Transform* child : t.Children()) children.push_back(Dump(child->GetGameObject(), writer));
+    for (const Transform* child : t.Children())
+        children.push_back(Dump(child->GetGameObject(), writer));
     node["children"] = std::move(children);
     return node;
 }
@@ -83,7 +88,8 @@ Json DumpObject(const GameObject& object, const GameObject* context) {
 Json DumpScene(const World& world) {
     DumpWriter writer(nullptr);
     Json roots = Json::array();
-    for (const GameObject* root : world.Roots()) roots.push_back(Dump(*root, writer));
+    for (const GameObject* root : world.Roots())
+        roots.push_back(Dump(*root, writer));
     return {{"name", "scene"}, {"children", std::move(roots)}};
 }
 

@@ -44,17 +44,21 @@ private:
                 m_reader.FailAt(path + "/" + PointerSegment(it.key()), "unknown key");
         }
         if (node.contains("template")) return BuildNested(node, parent, path);
-        if (node.contains("overrides")) m_reader.FailAt(path + "/overrides", "overrides need a \"template\"");
+        if (node.contains("overrides"))
+            m_reader.FailAt(path + "/overrides", "overrides need a \"template\"");
 
         std::string name = "GameObject";
         if (node.contains("name")) {
-            if (node["name"].is_string()) name = node["name"].get<std::string>();
-            else m_reader.FailAt(path + "/name", "expected a string");
+            if (node["name"].is_string())
+                name = node["name"].get<std::string>();
+            else
+                m_reader.FailAt(path + "/name", "expected a string");
         }
         GameObject& go = m_world.CreateUnderConstruction(name, parent);
         if (!m_reader.ContextRoot()) m_reader.SetContext(m_reader.File(), &go);
         ApplyObjectKeys(go, node, path);
-        if (node.contains("components")) AddComponents(go, node["components"], path + "/components");
+        if (node.contains("components"))
+            AddComponents(go, node["components"], path + "/components");
         if (node.contains("children")) AddChildren(go, node["children"], path + "/children");
         return &go;
     }
@@ -62,10 +66,13 @@ private:
     GameObject* BuildNested(const Json& node, Transform* parent, const std::string& path) {
         const Json& ref = node["template"];
         const Template* t = nullptr;
-        if (ref.is_string()) t = m_library ? m_library->FindTemplate(ref.get<std::string>()) : nullptr;
+        if (ref.is_string())
+            t = m_library ? m_library->FindTemplate(ref.get<std::string>()) : nullptr;
         if (!t) {
-            m_reader.FailAt(path + "/template", ref.is_string() ? Str("unresolved template \"", ref.get<std::string>(), "\"")
-                                                                 : std::string("expected a template name"));
+            m_reader.FailAt(path + "/template",
+                            ref.is_string()
+                                ? Str("unresolved template \"", ref.get<std::string>(), "\"")
+                                : std::string("expected a template name"));
             return nullptr;
         }
         if (std::find(m_stack.begin(), m_stack.end(), t) != m_stack.end()) {
@@ -80,31 +87,43 @@ private:
         m_reader.SetContext(outerFile, outerRoot ? outerRoot : go);
         if (!go) return nullptr;
         if (node.contains("name")) {
-            if (node["name"].is_string()) go->SetName(node["name"].get<std::string>());
-            else m_reader.FailAt(path + "/name", "expected a string");
+            if (node["name"].is_string())
+                go->SetName(node["name"].get<std::string>());
+            else
+                m_reader.FailAt(path + "/name", "expected a string");
         }
         ApplyObjectKeys(*go, node, path);
         if (node.contains("overrides")) ApplyOverrides(*go, node["overrides"], path + "/overrides");
-        if (node.contains("components")) AddComponents(*go, node["components"], path + "/components");
+        if (node.contains("components"))
+            AddComponents(*go, node["components"], path + "/components");
         if (node.contains("children")) AddChildren(*go, node["children"], path + "/children");
         return go;
     }
 
     void ApplyObjectKeys(GameObject& go, const Json& node, const std::string& path) {
         if (node.contains("tag")) {
-            if (node["tag"].is_string()) go.SetTag(node["tag"].get<std::string>());
-            else m_reader.FailAt(path + "/tag", "expected a string");
+            if (node["tag"].is_string())
+                go.SetTag(node["tag"].get<std::string>());
+            else
+                m_reader.FailAt(path + "/tag", "expected a string");
         }
         if (node.contains("layer")) {
             const Json& l = node["layer"];
-            if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() <= 31) go.SetLayer(l.get<int>());
-            else m_reader.FailAt(path + "/layer", "expected a whole number from 0 to 31, got " + detail::Describe(l));
+            if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() <= 31)
+                go.SetLayer(l.get<int>());
+            else
+                m_reader.FailAt(path + "/layer",
+                                "expected a whole number from 0 to 31, got " + detail::Describe(l));
         }
         if (node.contains("active")) {
-            if (node["active"].is_boolean()) go.SetActive(node["active"].get<bool>());
-            else m_reader.FailAt(path + "/active", "expected true or false, got " + detail::Describe(node["active"]));
+            if (node["active"].is_boolean())
+                go.SetActive(node["active"].get<bool>());
+            else
+                m_reader.FailAt(path + "/active",
+                                "expected true or false, got " + detail::Describe(node["active"]));
         }
-        if (node.contains("transform")) ApplyTransform(go.GetTransform(), node["transform"], path + "/transform");
+        if (node.contains("transform"))
+            ApplyTransform(go.GetTransform(), node["transform"], path + "/transform");
     }
 
     void ApplyTransform(Transform& t, const Json& j, const std::string& path) {
@@ -112,9 +131,11 @@ private:
         auto vec3 = [&](const char* key, glm::vec3& out) {
             if (!j.contains(key)) return false;
             const Json& v = j[key];
-            bool ok = v.is_array() && v.size() == 3 && std::all_of(v.begin(), v.end(), [](const Json& x) { return x.is_number(); });
+            bool ok = v.is_array() && v.size() == 3 &&
+                      std::all_of(v.begin(), v.end(), [](const Json& x) { return x.is_number(); });
             if (!ok) {
-                m_reader.FailAt(path + "/" + key, "expected a list of 3 numbers, got " + detail::Describe(v));
+                m_reader.FailAt(path + "/" + key,
+                                "expected a list of 3 numbers, got " + detail::Describe(v));
                 return false;
             }
             out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
@@ -141,16 +162,20 @@ private:
             const std::string typeName = c["type"].get<std::string>();
             const TypeInfo* type = TypeRegistry::Global().Find(typeName);
             if (!type || !type->IsComponent || !type->Create || type == &Transform::StaticType()) {
-                m_reader.FailAt(at + "/type", type == &Transform::StaticType()
-                                                  ? std::string("use the object's \"transform\" key for its Transform")
-                                                  : Str("unknown component type \"", typeName, "\""));
+                m_reader.FailAt(
+                    at + "/type",
+                    type == &Transform::StaticType()
+                        ? std::string("use the object's \"transform\" key for its Transform")
+                        : Str("unknown component type \"", typeName, "\""));
                 continue;
             }
             Component& component = go.AddComponent(*type);
             ReadComponentFields(component, c, at, {"type", "enabled"});
             if (c.contains("enabled")) {
-                if (c["enabled"].is_boolean()) component.SetEnabled(c["enabled"].get<bool>());
-                else m_reader.FailAt(at + "/enabled", "expected true or false");
+                if (c["enabled"].is_boolean())
+                    component.SetEnabled(c["enabled"].get<bool>());
+                else
+                    m_reader.FailAt(at + "/enabled", "expected true or false");
             }
         }
     }
@@ -170,18 +195,21 @@ private:
                 continue;
             }
             m_reader.PushPointer(fieldPath);
-            field->Codec->Read(it.value(), field->Address(static_cast<Object*>(&component)), m_reader);
+            field->Codec->Read(it.value(), field->Address(static_cast<Object*>(&component)),
+                               m_reader);
             m_reader.PopPath();
         }
     }
 
     void AddChildren(GameObject& go, const Json& list, const std::string& path) {
         if (!list.is_array()) return m_reader.FailAt(path, "expected a list of objects");
-        for (size_t i = 0; i < list.size(); ++i) BuildNode(list[i], &go.GetTransform(), path + "/" + std::to_string(i));
+        for (size_t i = 0; i < list.size(); ++i)
+            BuildNode(list[i], &go.GetTransform(), path + "/" + std::to_string(i));
     }
 
     void ApplyOverrides(GameObject& root, const Json& overrides, const std::string& path) {
-        if (!overrides.is_object()) return m_reader.FailAt(path, "expected an object of \"path\": changes");
+        if (!overrides.is_object())
+            return m_reader.FailAt(path, "expected an object of \"path\": changes");
         for (auto it = overrides.begin(); it != overrides.end(); ++it) {
             const std::string at = path + "/" + PointerSegment(it.key());
             Transform* t = &root.GetTransform();
@@ -189,7 +217,8 @@ private:
             while (t && !rest.empty()) {
                 size_t slash = rest.find('/');
                 t = t->Find(rest.substr(0, slash));
-                rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+                rest =
+                    slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
             }
             if (!t) {
                 m_reader.FailAt(at, Str("no object \"", it.key(), "\" in the nested template"));
@@ -201,17 +230,21 @@ private:
                 continue;
             }
             for (auto k = change.begin(); k != change.end(); ++k)
-                if (!IsOneOf(k.key(), {"name", "tag", "layer", "active", "transform", "components"}))
+                if (!IsOneOf(k.key(),
+                             {"name", "tag", "layer", "active", "transform", "components"}))
                     m_reader.FailAt(at + "/" + PointerSegment(k.key()), "unknown key");
             GameObject& go = t->GetGameObject();
-            if (change.contains("name") && change["name"].is_string()) go.SetName(change["name"].get<std::string>());
+            if (change.contains("name") && change["name"].is_string())
+                go.SetName(change["name"].get<std::string>());
             ApplyObjectKeys(go, change, at);
-            if (change.contains("components")) OverrideComponents(go, change["components"], at + "/components");
+            if (change.contains("components"))
+                OverrideComponents(go, change["components"], at + "/components");
         }
     }
 
     void OverrideComponents(GameObject& go, const Json& comps, const std::string& path) {
-        if (!comps.is_object()) return m_reader.FailAt(path, "expected an object of \"Type\": fields");
+        if (!comps.is_object())
+            return m_reader.FailAt(path, "expected an object of \"Type\": fields");
         for (auto it = comps.begin(); it != comps.end(); ++it) {
             const std::string at = path + "/" + PointerSegment(it.key());
             std::string typeName = it.key();
@@ -249,8 +282,12 @@ private:
 
 } // namespace
 
-void SetActiveContent(const ContentLibrary* library) { s_active = library; }
-const ContentLibrary* ActiveContent() { return s_active; }
+void SetActiveContent(const ContentLibrary* library) {
+    s_active = library;
+}
+const ContentLibrary* ActiveContent() {
+    return s_active;
+}
 
 GameObject* Instantiate(World& world, const Template& t, Transform* parent,
                         std::vector<ContentError>* errorsOut) {
@@ -260,9 +297,11 @@ GameObject* Instantiate(World& world, const Template& t, Transform* parent,
     if (root) builder.Reader().ResolvePending();
     if (!errors.empty()) {
         if (root) world.DestroyImmediate(*root);
-        if (errorsOut) errorsOut->insert(errorsOut->end(), errors.begin(), errors.end());
+        if (errorsOut)
+            errorsOut->insert(errorsOut->end(), errors.begin(), errors.end());
         else
-            for (const auto& e : errors) Log::Error(Str("content: ", e.ToString()));
+            for (const auto& e : errors)
+                Log::Error(Str("content: ", e.ToString()));
         return nullptr;
     }
     world.FinishConstruction(*root);
@@ -280,7 +319,8 @@ GameObject* Instantiate(World& world, const Template& t, glm::vec3 position, glm
     }
     if (!errors.empty()) {
         if (root) world.DestroyImmediate(*root);
-        for (const auto& e : errors) Log::Error(Str("content: ", e.ToString()));
+        for (const auto& e : errors)
+            Log::Error(Str("content: ", e.ToString()));
         return nullptr;
     }
     world.FinishConstruction(*root);

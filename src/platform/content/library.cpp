@@ -60,7 +60,9 @@ bool ContentLibrary::ParseFile(const fs::path& file, Json& out) {
         std::string what = e.what();
         size_t detailAt = what.find("error while");
         if (detailAt != std::string::npos && detailAt >= 7) detailAt -= 7; // keep "syntax "
-        Fail(rel, "", Str("line ", line, ": not valid JSON: ", detailAt == std::string::npos ? what : what.substr(detailAt)));
+        Fail(rel, "",
+             Str("line ", line, ": not valid JSON: ",
+                 detailAt == std::string::npos ? what : what.substr(detailAt)));
         return false;
     }
     return true;
@@ -68,7 +70,8 @@ bool ContentLibrary::ParseFile(const fs::path& file, Json& out) {
 
 bool ContentLibrary::AddTemplate(std::string name, Json root, std::string file) {
     if (m_templates.count(name)) {
-        Fail(file, "", Str("a template named \"", name, "\" exists already (", m_templates[name]->File, ")"));
+        Fail(file, "",
+             Str("a template named \"", name, "\" exists already (", m_templates[name]->File, ")"));
         return false;
     }
     auto t = std::make_unique<Template>();
@@ -86,7 +89,8 @@ bool ContentLibrary::AddAssets(const Json& j, std::string file) {
             Fail(file, "/assets", "expected a list of assets");
             return false;
         }
-        for (size_t i = 0; i < j["assets"].size(); ++i) entries.push_back({&j["assets"][i], "/assets/" + std::to_string(i)});
+        for (size_t i = 0; i < j["assets"].size(); ++i)
+            entries.push_back({&j["assets"][i], "/assets/" + std::to_string(i)});
     } else {
         entries.push_back({&j, ""});
     }
@@ -102,7 +106,8 @@ bool ContentLibrary::AddAssets(const Json& j, std::string file) {
             continue;
         }
         for (auto it = e->begin(); it != e->end(); ++it)
-            if (it.key() != "type" && it.key() != "name" && it.key() != "fields" && it.key() != "comment")
+            if (it.key() != "type" && it.key() != "name" && it.key() != "fields" &&
+                it.key() != "comment")
                 fail("/" + PointerSegment(it.key()), "unknown key");
         if (!e->contains("type") || !(*e)["type"].is_string()) {
             fail("/type", "expected the asset type as a string");
@@ -126,7 +131,8 @@ bool ContentLibrary::AddAssets(const Json& j, std::string file) {
         parsed.push_back({file, path, type, (*e)["name"].get<std::string>(), std::move(fields)});
     }
     if (!ok) return false; // a file that fails is refused whole
-    for (auto& a : parsed) m_assets.push_back(std::move(a));
+    for (auto& a : parsed)
+        m_assets.push_back(std::move(a));
     return true;
 }
 
@@ -156,8 +162,10 @@ bool ContentLibrary::Load(const fs::path& root) {
         if (file.extension() != ".json") continue;
         Json j;
         if (!ParseFile(file, j)) continue;
-        if (IsTemplateFolder(first)) AddTemplate(file.stem().string(), std::move(j), relText);
-        else AddAssets(j, relText);
+        if (IsTemplateFolder(first))
+            AddTemplate(file.stem().string(), std::move(j), relText);
+        else
+            AddAssets(j, relText);
     }
 
     // Check the assets by making them in a scratch World; drop every asset of a file that fails
@@ -175,7 +183,8 @@ bool ContentLibrary::Load(const fs::path& root) {
                 bad.insert(e.File);
                 m_errors.push_back(e);
             }
-            std::erase_if(m_assets, [&](const AssetDefinition& d) { return bad.count(d.File) > 0; });
+            std::erase_if(m_assets,
+                          [&](const AssetDefinition& d) { return bad.count(d.File) > 0; });
         }
     }
 
@@ -193,7 +202,8 @@ bool ContentLibrary::Load(const fs::path& root) {
                     m_errors.insert(m_errors.end(), errors.begin(), errors.end());
                 }
             }
-            for (const auto& name : failed) m_templates.erase(name);
+            for (const auto& name : failed)
+                m_templates.erase(name);
             again = !failed.empty();
         }
     }
@@ -207,11 +217,13 @@ const Template* ContentLibrary::FindTemplate(std::string_view name) const {
 
 std::vector<const Template*> ContentLibrary::Templates() const {
     std::vector<const Template*> out;
-    for (const auto& [name, t] : m_templates) out.push_back(t.get());
+    for (const auto& [name, t] : m_templates)
+        out.push_back(t.get());
     return out;
 }
 
-std::vector<Asset*> ContentLibrary::CreateAssets(World& world, std::vector<ContentError>& errors) const {
+std::vector<Asset*> ContentLibrary::CreateAssets(World& world,
+                                                 std::vector<ContentError>& errors) const {
     // Make every asset first, so references between assets resolve whatever the file order.
     ContentReader reader(this, world, errors);
     reader.SetAllowObjectRefs(false);
@@ -226,8 +238,8 @@ std::vector<Asset*> ContentLibrary::CreateAssets(World& world, std::vector<Conte
         const auto& def = m_assets[i];
         reader.SetContext(def.File, nullptr);
         reader.PushPointer(def.JsonPath + "/fields");
-        detail::ReadFieldObject(def.Fields, def.Type->AllFields(), static_cast<Object*>(made[i]), reader,
-                                def.Type->Name);
+        detail::ReadFieldObject(def.Fields, def.Type->AllFields(), static_cast<Object*>(made[i]),
+                                reader, def.Type->Name);
         reader.PopPath();
     }
     return made;
@@ -236,8 +248,10 @@ std::vector<Asset*> ContentLibrary::CreateAssets(World& world, std::vector<Conte
 bool ContentLibrary::LoadAssets(World& world) {
     std::vector<ContentError> errors;
     std::vector<Asset*> made = CreateAssets(world, errors);
-    for (Asset* a : made) Guarded(a, "OnLoaded", [&] { a->OnLoaded(); });
-    for (const auto& e : errors) Log::Error(Str("content: ", e.ToString()));
+    for (Asset* a : made)
+        Guarded(a, "OnLoaded", [&] { a->OnLoaded(); });
+    for (const auto& e : errors)
+        Log::Error(Str("content: ", e.ToString()));
     return errors.empty();
 }
 

@@ -14,8 +14,9 @@ bool s_warnedNoSystem = false;
 void WarnNoPhysics(const Component& c) {
     if (s_warnedNoSystem) return;
     s_warnedNoSystem = true;
-    Log::Warning(Str(c.GetType().Name, " on '", c.GetName(),
-                     "': this World has no PhysicsWorld, so colliders, bodies and rays do nothing"));
+    Log::Warning(
+        Str(c.GetType().Name, " on '", c.GetName(),
+            "': this World has no PhysicsWorld, so colliders, bodies and rays do nothing"));
 }
 
 } // namespace
@@ -24,15 +25,23 @@ void WarnNoPhysics(const Component& c) {
 
 Collider::Collider(ColliderShape shape) : m_shape(shape), m_serial(s_nextSerial++) {}
 
-Collider::~Collider() { Leave(); }
-
-void Collider::OnEnable() {
-    if (auto* physics = GetWorld().GetSystem<PhysicsWorld>()) physics->Add(*this);
-    else WarnNoPhysics(*this);
+Collider::~Collider() {
+    Leave();
 }
 
-void Collider::OnDisable() { Leave(); }
-void Collider::OnDestroy() { Leave(); }
+void Collider::OnEnable() {
+    if (auto* physics = GetWorld().GetSystem<PhysicsWorld>())
+        physics->Add(*this);
+    else
+        WarnNoPhysics(*this);
+}
+
+void Collider::OnDisable() {
+    Leave();
+}
+void Collider::OnDestroy() {
+    Leave();
+}
 
 void Collider::Leave() {
     if (m_body) m_body->System->Remove(*this);
@@ -73,7 +82,8 @@ bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float length, uint3
     if (!physics) {
         if (!s_warnedNoSystem) {
             s_warnedNoSystem = true;
-            Log::Warning("Physics::Raycast: the current World has no PhysicsWorld; rays hit nothing");
+            Log::Warning(
+                "Physics::Raycast: the current World has no PhysicsWorld; rays hit nothing");
         }
         return false;
     }

@@ -52,7 +52,9 @@ struct PhysicsBody;
 // ---- layers ---------------------------------------------------------------------------------
 
 inline constexpr uint32_t AllLayers = 0xffffffffu;
-constexpr uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+constexpr uint32_t LayerBit(int layer) {
+    return layer >= 0 && layer < 32 ? 1u << layer : 0u;
+}
 
 // ---- colliders ------------------------------------------------------------------------------
 
@@ -103,7 +105,9 @@ class SphereCollider final : public Collider {
 public:
     SphereCollider() : Collider(ColliderShape::Sphere) {}
     float Radius = 0.5f;
-    static void Reflect(FieldTable<SphereCollider>& t) { t.Field("Radius", &SphereCollider::Radius); }
+    static void Reflect(FieldTable<SphereCollider>& t) {
+        t.Field("Radius", &SphereCollider::Radius);
+    }
 };
 
 class CapsuleCollider final : public Collider {
@@ -128,9 +132,11 @@ class Rigidbody final : public Component {
     LS_OBJECT(Rigidbody, Component, "Rigidbody")
 public:
     bool IsKinematic = true;
-    static void Reflect(FieldTable<Rigidbody>& t) { t.Field("IsKinematic", &Rigidbody::IsKinematic); }
+    static void Reflect(FieldTable<Rigidbody>& t) {
+        t.Field("IsKinematic", &Rigidbody::IsKinematic);
+    }
 
-    void MovePosition(glm::vec3 worldPosition);  // the last request of a step wins
+    void MovePosition(glm::vec3 worldPosition); // the last request of a step wins
     void MoveRotation(const glm::quat& worldRotation);
     bool HasPendingMove() const { return m_position || m_rotation; }
 
@@ -172,8 +178,9 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    bool Raycast(glm::vec3 origin, glm::vec3 direction, float length, uint32_t layerMask = AllLayers,
-                 RaycastHit* hit = nullptr, RayTriggers triggers = RayTriggers::Hit) const;
+    bool Raycast(glm::vec3 origin, glm::vec3 direction, float length,
+                 uint32_t layerMask = AllLayers, RaycastHit* hit = nullptr,
+                 RayTriggers triggers = RayTriggers::Hit) const;
 
     // Brings every moved collider's placement up to date; the frame does this by itself.
     void SyncTransforms();

@@ -114,8 +114,12 @@ bool RayEnters(const WorldShape& shape, glm::vec3 origin, glm::vec3 direction, R
     glm::vec3 d = toLocal * direction;
     bool hit = false;
     switch (shape.Kind) {
-    case ColliderShape::Box: hit = RayBox(o, d, shape.HalfExtents, out); break;
-    case ColliderShape::Sphere: hit = RaySphere(o, d, shape.Radius, out); break;
+    case ColliderShape::Box:
+        hit = RayBox(o, d, shape.HalfExtents, out);
+        break;
+    case ColliderShape::Sphere:
+        hit = RaySphere(o, d, shape.Radius, out);
+        break;
     case ColliderShape::Capsule:
         hit = RayCapsule(o, d, shape.Axis, shape.HalfSegment, shape.Radius, out);
         break;

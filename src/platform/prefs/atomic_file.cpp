@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Reason(int err) { return std::strerror(err); }
+std::string Reason(int err) {
+    return std::strerror(err);
+}
 
 // Makes the rename itself durable; a failure here loses nothing, so it is not an error.
 void SyncDirectory(const fs::path& dir) {

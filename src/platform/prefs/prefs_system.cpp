@@ -6,10 +6,16 @@ PrefsSystem::PrefsSystem(const std::filesystem::path& dataDirectory) {
     m_store.Load(dataDirectory / "prefs.json");
 }
 
-PrefsSystem::~PrefsSystem() { Flush(); }
+PrefsSystem::~PrefsSystem() {
+    Flush();
+}
 
-bool PrefsSystem::Flush() { return !m_store.IsDirty() || m_store.Save(); }
+bool PrefsSystem::Flush() {
+    return !m_store.IsDirty() || m_store.Save();
+}
 
-void PrefsSystem::OnEndOfFrame(World& world) { m_store.SaveIfChanged(); }
+void PrefsSystem::OnEndOfFrame(World& world) {
+    m_store.SaveIfChanged();
+}
 
 } // namespace ls

@@ -14,8 +14,10 @@ void InstallPlatformSystems(World& world, PlatformSetup setup) {
     world.AddSystem<UiInput>();
     world.AddSystem<PhysicsWorld>();
     world.AddSystem<TweenSystem>();
-    if (setup.Audio) world.AddSystem<AudioSystem>(std::move(setup.Audio));
-    else world.AddSystem<AudioSystem>();
+    if (setup.Audio)
+        world.AddSystem<AudioSystem>(std::move(setup.Audio));
+    else
+        world.AddSystem<AudioSystem>();
     ServicesOptions services;
     services.DataDirectory = setup.DataDirectory;
     if (setup.Clock) services.Clock = setup.Clock;
@@ -24,8 +26,10 @@ void InstallPlatformSystems(World& world, PlatformSetup setup) {
         auto& gather = world.AddSystem<RenderGather>();
         gather.AddPass([](World& w, RenderFrame& frame) { GatherUi(w, frame); });
     }
-    if (setup.DataDirectory.empty()) world.AddSystem<PrefsSystem>();
-    else world.AddSystem<PrefsSystem>(setup.DataDirectory);
+    if (setup.DataDirectory.empty())
+        world.AddSystem<PrefsSystem>();
+    else
+        world.AddSystem<PrefsSystem>(setup.DataDirectory);
 }
 
 } // namespace ls

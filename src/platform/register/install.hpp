@@ -12,8 +12,6 @@
 
 namespace ls {
 
-
-
 struct PlatformSetup {
     std::filesystem::path DataDirectory; // empty: preferences and services stay in memory
     std::unique_ptr<AudioDevice> Audio;  // null: the headless device

@@ -33,8 +33,10 @@ float Material::GetFloat(std::string_view name, float fallback) const {
 }
 
 void Material::SetFloat(std::string_view name, float f) {
-    if (MaterialFloat* p = FindNamed(Floats, name)) p->Value = f;
-    else Floats.push_back({std::string(name), f});
+    if (MaterialFloat* p = FindNamed(Floats, name))
+        p->Value = f;
+    else
+        Floats.push_back({std::string(name), f});
 }
 
 bool Material::HasProperty(std::string_view name) const {

@@ -4,7 +4,8 @@
 //
 // Content (content/materials/*.json):
 //   {"type": "Material", "name": "Sky", "fields": {"Color": "#FFFFFF",
-//     "Colors": [{"Name": "_SkyColor1", "Value": "#5AA9F0"}], "Floats": [{"Name": "_SkyExponent1", "Value": 1}]}}
+//     "Colors": [{"Name": "_SkyColor1", "Value": "#5AA9F0"}], "Floats": [{"Name": "_SkyExponent1",
+//     "Value": 1}]}}
 
 #include <string>
 #include <string_view>

@@ -3,8 +3,10 @@
 namespace ls {
 
 void MeshRenderer::SetMaterial(Material* material) {
-    if (Materials.empty()) Materials.emplace_back(material);
-    else Materials.front() = Ref<Material>(material);
+    if (Materials.empty())
+        Materials.emplace_back(material);
+    else
+        Materials.front() = Ref<Material>(material);
 }
 
 Color MeshRenderer::DrawColor() const {

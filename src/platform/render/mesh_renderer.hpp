@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/render/render_names.hpp"
 #include "platform/render/material.hpp"
+#include "platform/render/render_names.hpp"
 #include "platform/scene/component.hpp"
 
 namespace ls {

@@ -54,9 +54,13 @@ void ParticleEffect::OnEnable() {
     if (PlayOnEnable) Play();
 }
 
-void ParticleEffect::OnDisable() { Stop(true); }
+void ParticleEffect::OnDisable() {
+    Stop(true);
+}
 
-void ParticleEffect::LateUpdate() { Simulate(GetWorld().Time().DeltaTime); }
+void ParticleEffect::LateUpdate() {
+    Simulate(GetWorld().Time().DeltaTime);
+}
 
 // Its own small generator: particles must not draw from the World's Random, or showing an
 // effect would change the game's later draws.

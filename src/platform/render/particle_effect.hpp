@@ -33,25 +33,25 @@ public:
     // ---- authored --------------------------------------------------------------------------
     bool PlayOnEnable = true;
     bool Looping = false;
-    float Duration = 1.0f;     // seconds of emission per loop
-    float Rate = 0;            // particles per second while emitting
-    int Burst = 0;             // particles at once when a loop starts
-    float Lifetime = 1.0f;     // seconds
-    float LifetimeRandom = 0;  // each particle lives Lifetime * (1 - r) .. Lifetime, r in [0, this]
-    float Speed = 1.0f;        // units per second along Direction
+    float Duration = 1.0f;    // seconds of emission per loop
+    float Rate = 0;           // particles per second while emitting
+    int Burst = 0;            // particles at once when a loop starts
+    float Lifetime = 1.0f;    // seconds
+    float LifetimeRandom = 0; // each particle lives Lifetime * (1 - r) .. Lifetime, r in [0, this]
+    float Speed = 1.0f;       // units per second along Direction
     glm::vec3 Direction{0, 1, 0};
-    float Spread = 1.0f;       // 0: exactly along Direction; 1: up to Speed in any direction more
-    float Gravity = 0;         // units per second squared, down
-    float Drag = 0;            // fraction of speed lost per second
-    float Size = 0.2f;         // world units
-    float EndSize = 1.0f;      // size at the end of life, times Size
+    float Spread = 1.0f;  // 0: exactly along Direction; 1: up to Speed in any direction more
+    float Gravity = 0;    // units per second squared, down
+    float Drag = 0;       // fraction of speed lost per second
+    float Size = 0.2f;    // world units
+    float EndSize = 1.0f; // size at the end of life, times Size
     Color Tint = Color::White();
-    bool FadeOut = true;       // opacity falls to 0 over each particle's life
-    float ShapeRadius = 0;     // emission sphere around the object
-    float Stretch = 0;         // > 0 draws streaks along the velocity
+    bool FadeOut = true;   // opacity falls to 0 over each particle's life
+    float ShapeRadius = 0; // emission sphere around the object
+    float Stretch = 0;     // > 0 draws streaks along the velocity
     bool WorldSpace = true;
     int MaxParticles = 256;
-    int Seed = 0;              // 0: from the object's identity
+    int Seed = 0; // 0: from the object's identity
 
     // ---- control -----------------------------------------------------------------------------
     void Play();

@@ -89,7 +89,7 @@ struct UiRectDraw {
     glm::vec2 size{0.0f}; // already multiplied by the element's world scale
     float rotation = 0;   // degrees, clockwise on screen
     Color color;
-    float fill = 1.0f;    // horizontal fill from the left, 0..1
+    float fill = 1.0f; // horizontal fill from the left, 0..1
     UiShape shape = UiShape::Rect;
 };
 struct UiTextDraw {

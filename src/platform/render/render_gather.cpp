@@ -31,7 +31,8 @@ void GatherScene(World& world, RenderFrame& frame) {
         frame.sprites.push_back({r->GetTransform().LocalToWorld(), r->Tint, r->Shape});
     }
 
-    for (const ParticleEffect* p : world.FindAllActive<ParticleEffect>()) p->Gather(frame.billboards);
+    for (const ParticleEffect* p : world.FindAllActive<ParticleEffect>())
+        p->Gather(frame.billboards);
 
     for (const TextLabel3D* l : world.FindAllActive<TextLabel3D>()) {
         if (l->Text.empty() || l->Tint.a <= 0) continue;
@@ -43,7 +44,8 @@ void GatherScene(World& world, RenderFrame& frame) {
 const RenderFrame& RenderGather::Gather(World& world) {
     m_frame.Clear();
     GatherScene(world, m_frame);
-    for (const Pass& pass : m_passes) pass(world, m_frame);
+    for (const Pass& pass : m_passes)
+        pass(world, m_frame);
     return m_frame;
 }
 

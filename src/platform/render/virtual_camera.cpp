@@ -16,9 +16,12 @@ float Approach(float damping, float dt) {
 
 glm::quat FrameOf(const Transform& target, FollowSpace space) {
     switch (space) {
-    case FollowSpace::World: return {1, 0, 0, 0};
-    case FollowSpace::Target: return target.GetRotation();
-    case FollowSpace::TargetYaw: break;
+    case FollowSpace::World:
+        return {1, 0, 0, 0};
+    case FollowSpace::Target:
+        return target.GetRotation();
+    case FollowSpace::TargetYaw:
+        break;
     }
     const glm::vec3 f = target.Forward();
     if (f.x * f.x + f.z * f.z < 1e-10f) return {1, 0, 0, 0};
@@ -125,7 +128,8 @@ void VirtualCamera::Advance(float dt) {
             // Damped per axis of the follow frame: a chase camera lags behind and to the side
             // differently, whatever way the street turns.
             glm::vec3 gap = glm::inverse(frameRotation) * (desired - position);
-            for (int i = 0; i < 3; ++i) gap[i] *= Approach(Damping[i], dt);
+            for (int i = 0; i < 3; ++i)
+                gap[i] *= Approach(Damping[i], dt);
             position += frameRotation * gap;
         }
     }

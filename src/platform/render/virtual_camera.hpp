@@ -40,8 +40,8 @@ struct CameraPose {
 class CameraNoise final : public Component {
     LS_OBJECT(CameraNoise, Component, "CameraNoise")
 public:
-    float AmplitudeGain = 1.0f; // multiplies both amplitudes; 0 = still
-    float FrequencyGain = 1.0f; // multiplies Frequency
+    float AmplitudeGain = 1.0f;                       // multiplies both amplitudes; 0 = still
+    float FrequencyGain = 1.0f;                       // multiplies Frequency
     glm::vec3 PositionAmplitude{0.05f, 0.05f, 0.02f}; // units, along the camera's axes
     glm::vec3 RotationAmplitude{0.5f, 0.5f, 0.3f};    // degrees about the camera's axes
     float Frequency = 12.0f;                          // cycles per second at FrequencyGain 1

@@ -37,7 +37,8 @@ public:
     std::vector<Asset*> FindAll(const TypeInfo& type) const;
     template <class T> std::vector<T*> FindAll() const {
         std::vector<T*> out;
-        for (Asset* a : FindAll(T::StaticType())) out.push_back(static_cast<T*>(a));
+        for (Asset* a : FindAll(T::StaticType()))
+            out.push_back(static_cast<T*>(a));
         return out;
     }
     const std::vector<std::unique_ptr<Asset>>& All() const { return m_assets; }

@@ -5,7 +5,7 @@
 namespace ls {
 
 const TypeInfo& Component::StaticType() {
-    static const TypeInfo& type = [] () -> const TypeInfo& {
+    static const TypeInfo& type = []() -> const TypeInfo& {
         TypeInfo& t = detail::NewType("Component", &Object::StaticType());
         t.IsComponent = true;
         return t;
@@ -17,8 +17,12 @@ std::string_view Component::GetName() const {
     return m_gameObject ? m_gameObject->GetName() : std::string_view("(detached)");
 }
 
-Transform& Component::GetTransform() const { return m_gameObject->GetTransform(); }
-World& Component::GetWorld() const { return m_gameObject->GetWorld(); }
+Transform& Component::GetTransform() const {
+    return m_gameObject->GetTransform();
+}
+World& Component::GetWorld() const {
+    return m_gameObject->GetWorld();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return m_enabled && m_gameObject && m_gameObject->ActiveInHierarchy() && !m_destroyMarked;
@@ -28,18 +32,22 @@ void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
     World& world = GetWorld();
-    if (enabled) world.EnableComponent(*this);
-    else world.DisableComponent(*this);
+    if (enabled)
+        world.EnableComponent(*this);
+    else
+        world.DisableComponent(*this);
 }
 
 void Component::InvokeRepeating(std::function<void()> fn, float delay, float period) {
     GetWorld().InvokeRepeating(*this, std::move(fn), delay, period);
 }
 
-void Component::CancelInvoke() { GetWorld().CancelInvoke(*this); }
+void Component::CancelInvoke() {
+    GetWorld().CancelInvoke(*this);
+}
 
 const TypeInfo& Asset::StaticType() {
-    static const TypeInfo& type = [] () -> const TypeInfo& {
+    static const TypeInfo& type = []() -> const TypeInfo& {
         TypeInfo& t = detail::NewType("Asset", &Object::StaticType());
         t.IsAsset = true;
         return t;
@@ -52,7 +60,9 @@ Asset& AssetStore::Add(std::unique_ptr<Asset> asset) {
     return *m_assets.back();
 }
 
-void AssetStore::Clear() { m_assets.clear(); }
+void AssetStore::Clear() {
+    m_assets.clear();
+}
 
 Asset* AssetStore::Find(std::string_view name, const TypeInfo& type) const {
     for (const auto& a : m_assets)

@@ -64,13 +64,13 @@ private:
     friend class World;
 
     GameObject* m_gameObject = nullptr;
-    uint32_t m_worldIndex = 0;      // place in the World's update list
-    uint32_t m_activeIndex = 0;     // place in the registry of active components
+    uint32_t m_worldIndex = 0;  // place in the World's update list
+    uint32_t m_activeIndex = 0; // place in the registry of active components
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
-    bool m_live = false;            // OnEnable called and OnDisable not since
-    bool m_registered = false;      // in the registry of active components
+    bool m_live = false;       // OnEnable called and OnDisable not since
+    bool m_registered = false; // in the registry of active components
     bool m_destroyMarked = false;
 };
 

@@ -94,7 +94,8 @@ private:
 
     // The list to change: ours when no raise holds it, else a fresh copy.
     List& Writable() {
-        if (!m_list) m_list = new List();
+        if (!m_list)
+            m_list = new List();
         else if (m_list->refs > 1) {
             List* copy = new List();
             copy->items = m_list->items;

@@ -15,7 +15,8 @@ void GameObject::SetActive(bool active) {
 }
 
 Component& GameObject::AddComponent(const TypeInfo& type) {
-    if (!type.IsComponent || !type.Create) throw std::logic_error("not a component type: " + type.Name);
+    if (!type.IsComponent || !type.Create)
+        throw std::logic_error("not a component type: " + type.Name);
     std::unique_ptr<Object> made = type.Create();
     auto* component = static_cast<Component*>(made.release());
     Attach(std::unique_ptr<Component>(component));
@@ -35,7 +36,10 @@ void GameObject::Attach(std::unique_ptr<Component> owned) {
     m_world->RegisterComponent(c);
     if (m_activeInHierarchy && !m_underConstruction) {
         m_world->AddToRegistry(c);
-        Guarded(&c, "Awake", [&] { c.m_awoken = true; c.Awake(); });
+        Guarded(&c, "Awake", [&] {
+            c.m_awoken = true;
+            c.Awake();
+        });
         if (c.m_enabled && m_activeInHierarchy && !c.m_live) m_world->EnableComponent(c);
     }
 }

@@ -97,6 +97,8 @@ private:
     std::vector<std::unique_ptr<Component>> m_components;
 };
 
-template <class T> T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return m_gameObject->GetComponent<T>();
+}
 
 } // namespace ls

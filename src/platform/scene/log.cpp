@@ -26,10 +26,14 @@ LogState& State() {
 
 const char* ToString(LogLevel level) {
     switch (level) {
-    case LogLevel::Error: return "error";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Info: return "info";
-    case LogLevel::Debug: return "debug";
+    case LogLevel::Error:
+        return "error";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Debug:
+        return "debug";
     }
     return "?";
 }
@@ -42,7 +46,8 @@ void Log::Write(LogLevel level, std::string_view message) {
     // A sink may remove itself while we call it: walk a copy.
     if (!state.sinks.empty()) {
         auto sinks = state.sinks;
-        for (auto& entry : sinks) entry.sink(level, message);
+        for (auto& entry : sinks)
+            entry.sink(level, message);
     }
 }
 
@@ -57,16 +62,25 @@ void Log::RemoveSink(int id) {
     std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
 
-void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
-LogLevel Log::ConsoleLevel() { return State().consoleLevel; }
-void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
-
-LogCapture::LogCapture() {
-    m_sink = Log::AddSink(
-        [this](LogLevel level, std::string_view text) { m_lines.push_back({level, std::string(text)}); });
+void Log::SetConsoleLevel(LogLevel level) {
+    State().consoleLevel = level;
+}
+LogLevel Log::ConsoleLevel() {
+    return State().consoleLevel;
+}
+void Log::SetConsoleEnabled(bool enabled) {
+    State().consoleEnabled = enabled;
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(m_sink); }
+LogCapture::LogCapture() {
+    m_sink = Log::AddSink([this](LogLevel level, std::string_view text) {
+        m_lines.push_back({level, std::string(text)});
+    });
+}
+
+LogCapture::~LogCapture() {
+    Log::RemoveSink(m_sink);
+}
 
 int LogCapture::Count(LogLevel level, std::string_view needle) const {
     int n = 0;

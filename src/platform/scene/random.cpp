@@ -28,7 +28,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return int(int64_t(minInclusive) + int64_t(scaled >> 32));
 }
 
-float Random::Value() { return float(double(NextU32()) / 4294967295.0); }
+float Random::Value() {
+    return float(double(NextU32()) / 4294967295.0);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     float v = minInclusive + (maxInclusive - minInclusive) * Value();

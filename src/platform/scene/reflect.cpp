@@ -13,15 +13,21 @@ uint32_t& IdCounter() {
 }
 } // namespace
 
-uint32_t TypeInfo::NextId() { return IdCounter()++; }
-uint32_t TypeInfo::IdCount() { return IdCounter(); }
+uint32_t TypeInfo::NextId() {
+    return IdCounter()++;
+}
+uint32_t TypeInfo::IdCount() {
+    return IdCounter();
+}
 
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = this; t; t = t->Base) chain.push_back(t);
+    for (const TypeInfo* t = this; t; t = t->Base)
+        chain.push_back(t);
     std::vector<const FieldInfo*> out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        for (const FieldInfo& f : (*it)->Fields) out.push_back(&f);
+        for (const FieldInfo& f : (*it)->Fields)
+            out.push_back(&f);
     return out;
 }
 
@@ -42,7 +48,8 @@ TypeInfo& NewType(std::string name, const TypeInfo* base) {
         type->IsComponent = base->IsComponent;
         type->IsAsset = base->IsAsset;
     }
-    for (const TypeInfo* t = type; t; t = t->Base) t->Descendants.push_back(type);
+    for (const TypeInfo* t = type; t; t = t->Base)
+        t->Descendants.push_back(type);
     return *type;
 }
 } // namespace detail
@@ -75,12 +82,18 @@ namespace detail {
 
 std::string Describe(const Json& value) {
     switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return value.get<bool>() ? "true" : "false";
-    case Json::value_t::string: return value.dump();
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return value.dump();
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return value.get<bool>() ? "true" : "false";
+    case Json::value_t::string:
+        return value.dump();
+    case Json::value_t::array:
+        return "a list";
+    case Json::value_t::object:
+        return "an object";
+    default:
+        return value.dump();
     }
 }
 
@@ -88,7 +101,9 @@ void BoolCodec::Read(const Json& v, void* a, FieldReader& r) const {
     if (!v.is_boolean()) return r.Fail("expected true or false, got " + Describe(v));
     *static_cast<bool*>(a) = v.get<bool>();
 }
-Json BoolCodec::Write(const void* a, FieldWriter&) const { return *static_cast<const bool*>(a); }
+Json BoolCodec::Write(const void* a, FieldWriter&) const {
+    return *static_cast<const bool*>(a);
+}
 
 void IntCodec::Read(const Json& v, void* a, FieldReader& r) const {
     if (v.is_number_integer()) {
@@ -99,39 +114,49 @@ void IntCodec::Read(const Json& v, void* a, FieldReader& r) const {
         r.Fail("expected a whole number, got " + Describe(v));
     }
 }
-Json IntCodec::Write(const void* a, FieldWriter&) const { return *static_cast<const int*>(a); }
+Json IntCodec::Write(const void* a, FieldWriter&) const {
+    return *static_cast<const int*>(a);
+}
 
 void FloatCodec::Read(const Json& v, void* a, FieldReader& r) const {
     if (!v.is_number()) return r.Fail("expected a number, got " + Describe(v));
     *static_cast<float*>(a) = v.get<float>();
 }
-Json FloatCodec::Write(const void* a, FieldWriter&) const { return *static_cast<const float*>(a); }
+Json FloatCodec::Write(const void* a, FieldWriter&) const {
+    return *static_cast<const float*>(a);
+}
 
 void DoubleCodec::Read(const Json& v, void* a, FieldReader& r) const {
     if (!v.is_number()) return r.Fail("expected a number, got " + Describe(v));
     *static_cast<double*>(a) = v.get<double>();
 }
-Json DoubleCodec::Write(const void* a, FieldWriter&) const { return *static_cast<const double*>(a); }
+Json DoubleCodec::Write(const void* a, FieldWriter&) const {
+    return *static_cast<const double*>(a);
+}
 
 void StringCodec::Read(const Json& v, void* a, FieldReader& r) const {
     if (!v.is_string()) return r.Fail("expected a string, got " + Describe(v));
     *static_cast<std::string*>(a) = v.get<std::string>();
 }
-Json StringCodec::Write(const void* a, FieldWriter&) const { return *static_cast<const std::string*>(a); }
+Json StringCodec::Write(const void* a, FieldWriter&) const {
+    return *static_cast<const std::string*>(a);
+}
 
 template <int N> void VecCodec<N>::Read(const Json& v, void* a, FieldReader& r) const {
     if (!v.is_array() || v.size() != size_t(N))
         return r.Fail("expected a list of " + std::to_string(N) + " numbers, got " + Describe(v));
     auto* out = static_cast<float*>(a); // glm vectors are plain float arrays
     for (int i = 0; i < N; ++i) {
-        if (!v[i].is_number()) return r.Fail("expected a number at " + std::to_string(i) + ", got " + Describe(v[i]));
+        if (!v[i].is_number())
+            return r.Fail("expected a number at " + std::to_string(i) + ", got " + Describe(v[i]));
         out[i] = v[i].get<float>();
     }
 }
 template <int N> Json VecCodec<N>::Write(const void* a, FieldWriter&) const {
     const auto* in = static_cast<const float*>(a);
     Json list = Json::array();
-    for (int i = 0; i < N; ++i) list.push_back(in[i]);
+    for (int i = 0; i < N; ++i)
+        list.push_back(in[i]);
     return list;
 }
 template struct VecCodec<2>;
@@ -146,14 +171,20 @@ bool ParseHex(const std::string& s, Color& out) {
     for (size_t i = 1; i < s.size(); ++i) {
         char c = s[i];
         unsigned d;
-        if (c >= '0' && c <= '9') d = unsigned(c - '0');
-        else if (c >= 'a' && c <= 'f') d = unsigned(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F') d = unsigned(c - 'A' + 10);
-        else return false;
+        if (c >= '0' && c <= '9')
+            d = unsigned(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            d = unsigned(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            d = unsigned(c - 'A' + 10);
+        else
+            return false;
         value = value * 16 + d;
     }
-    if (s.size() == 7) out = Color::FromHex(value);
-    else out = Color::FromHex(value >> 8, float(value & 0xFF) / 255.0f);
+    if (s.size() == 7)
+        out = Color::FromHex(value);
+    else
+        out = Color::FromHex(value >> 8, float(value & 0xFF) / 255.0f);
     return true;
 }
 } // namespace
@@ -168,7 +199,8 @@ void ColorCodec::Read(const Json& v, void* a, FieldReader& r) const {
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) return r.Fail("expected a colour component number, got " + Describe(v[i]));
+            if (!v[i].is_number())
+                return r.Fail("expected a colour component number, got " + Describe(v[i]));
             c[i] = v[i].get<float>();
         }
         out = {c[0], c[1], c[2], c[3]};
@@ -201,8 +233,10 @@ void ReadFieldObject(const Json& v, const std::vector<const FieldInfo*>& fields,
         for (const FieldInfo* f : fields)
             if (f->Name == it.key()) field = f;
         r.PushPath(it.key());
-        if (!field) r.Fail(Str("unknown field of ", typeName));
-        else field->Codec->Read(it.value(), field->Address(instance), r);
+        if (!field)
+            r.Fail(Str("unknown field of ", typeName));
+        else
+            field->Codec->Read(it.value(), field->Address(instance), r);
         r.PopPath();
     }
 }
@@ -210,7 +244,8 @@ void ReadFieldObject(const Json& v, const std::vector<const FieldInfo*>& fields,
 Json WriteFieldObject(const std::vector<const FieldInfo*>& fields, const void* instance,
                       FieldWriter& w) {
     Json out = Json::object();
-    for (const FieldInfo* f : fields) out[f->Name] = f->Codec->Write(f->Address(const_cast<void*>(instance)), w);
+    for (const FieldInfo* f : fields)
+        out[f->Name] = f->Codec->Write(f->Address(const_cast<void*>(instance)), w);
     return out;
 }
 

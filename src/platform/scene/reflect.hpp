@@ -49,10 +49,14 @@ namespace detail {
 std::string Describe(const Json& value); // "a string \"fast\"" style, for errors
 
 template <class C>
-concept HasOwnReflect = requires(FieldTable<C>& table) { C::Reflect(table); };
+concept HasOwnReflect = requires(FieldTable<C>& table) {
+    C::Reflect(table);
+};
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::Entries; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::Entries;
+};
 
 struct BoolCodec final : FieldCodec {
     void Read(const Json& v, void* a, FieldReader& r) const override;
@@ -119,7 +123,8 @@ template <class E> struct EnumCodec final : FieldCodec {
     }
     std::string TypeName() const override {
         std::string names;
-        for (const auto& e : EnumNames<E>::Entries) names += (names.empty() ? "" : "|") + std::string(e.Name);
+        for (const auto& e : EnumNames<E>::Entries)
+            names += (names.empty() ? "" : "|") + std::string(e.Name);
         return "enum(" + names + ")";
     }
 };
@@ -133,7 +138,8 @@ template <class T> struct RefCodec final : FieldCodec {
         }
         const TypeInfo& wanted = T::StaticType();
         if (v.is_object() && v.contains("asset")) {
-            if (Object* found = r.FindAsset(v, wanted)) *out = Ref<T>(static_cast<T*>(found->template As<T>()));
+            if (Object* found = r.FindAsset(v, wanted))
+                *out = Ref<T>(static_cast<T*>(found->template As<T>()));
             return;
         }
         if (v.is_object() && v.contains("ref")) {
@@ -167,7 +173,8 @@ template <class T> struct ListCodec final : FieldCodec {
     }
     Json Write(const void* a, FieldWriter& w) const override {
         Json list = Json::array();
-        for (const T& item : *static_cast<const std::vector<T>*>(a)) list.push_back(CodecFor<T>().Write(&item, w));
+        for (const T& item : *static_cast<const std::vector<T>*>(a))
+            list.push_back(CodecFor<T>().Write(&item, w));
         return list;
     }
     std::string TypeName() const override { return "list(" + CodecFor<T>().TypeName() + ")"; }
@@ -183,12 +190,15 @@ template <class R> struct RecordCodec final : FieldCodec {
     RecordCodec() {
         FieldTable<R> table(m_fields);
         R::Reflect(table);
-        for (const auto& f : m_fields) m_view.push_back(&f);
+        for (const auto& f : m_fields)
+            m_view.push_back(&f);
     }
     void Read(const Json& v, void* a, FieldReader& r) const override {
         ReadFieldObject(v, m_view, a, r, TypeName());
     }
-    Json Write(const void* a, FieldWriter& w) const override { return WriteFieldObject(m_view, a, w); }
+    Json Write(const void* a, FieldWriter& w) const override {
+        return WriteFieldObject(m_view, a, w);
+    }
     std::string TypeName() const override { return "record"; }
 
 private:
@@ -197,33 +207,59 @@ private:
 };
 
 template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type {
-    using Element = T;
-};
+template <class T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
 template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type {
-    using Target = T;
-};
+template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 
 } // namespace detail
 
 template <class T> const FieldCodec& CodecFor() {
     using namespace detail;
-    if constexpr (std::is_same_v<T, bool>) { static const BoolCodec c; return c; }
-    else if constexpr (std::is_same_v<T, int>) { static const IntCodec c; return c; }
-    else if constexpr (std::is_same_v<T, float>) { static const FloatCodec c; return c; }
-    else if constexpr (std::is_same_v<T, double>) { static const DoubleCodec c; return c; }
-    else if constexpr (std::is_same_v<T, std::string>) { static const StringCodec c; return c; }
-    else if constexpr (std::is_same_v<T, glm::vec2>) { static const VecCodec<2> c; return c; }
-    else if constexpr (std::is_same_v<T, glm::vec3>) { static const VecCodec<3> c; return c; }
-    else if constexpr (std::is_same_v<T, glm::vec4>) { static const VecCodec<4> c; return c; }
-    else if constexpr (std::is_same_v<T, Color>) { static const ColorCodec c; return c; }
-    else if constexpr (std::is_same_v<T, TemplateRef>) { static const TemplateRefCodec c; return c; }
-    else if constexpr (NamedEnum<T>) { static const EnumCodec<T> c; return c; }
-    else if constexpr (IsRef<T>::value) { static const RefCodec<typename IsRef<T>::Target> c; return c; }
-    else if constexpr (IsVector<T>::value) { static const ListCodec<typename IsVector<T>::Element> c; return c; }
-    else if constexpr (HasOwnReflect<T>) { static const RecordCodec<T> c; return c; }
-    else static_assert(sizeof(T) == 0, "this field type has no codec: declare Reflect or LS_ENUM_NAMES");
+    if constexpr (std::is_same_v<T, bool>) {
+        static const BoolCodec c;
+        return c;
+    } else if constexpr (std::is_same_v<T, int>) {
+        static const IntCodec c;
+        return c;
+    } else if constexpr (std::is_same_v<T, float>) {
+        static const FloatCodec c;
+        return c;
+    } else if constexpr (std::is_same_v<T, double>) {
+        static const DoubleCodec c;
+        return c;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        static const StringCodec c;
+        return c;
+    } else if constexpr (std::is_same_v<T, glm::vec2>) {
+        static const VecCodec<2> c;
+        return c;
+    } else if constexpr (std::is_same_v<T, glm::vec3>) {
+        static const VecCodec<3> c;
+        return c;
+    } else if constexpr (std::is_same_v<T, glm::vec4>) {
+        static const VecCodec<4> c;
+        return c;
+    } else if constexpr (std::is_same_v<T, Color>) {
+        static const ColorCodec c;
+        return c;
+    } else if constexpr (std::is_same_v<T, TemplateRef>) {
+        static const TemplateRefCodec c;
+        return c;
+    } else if constexpr (NamedEnum<T>) {
+        static const EnumCodec<T> c;
+        return c;
+    } else if constexpr (IsRef<T>::value) {
+        static const RefCodec<typename IsRef<T>::Target> c;
+        return c;
+    } else if constexpr (IsVector<T>::value) {
+        static const ListCodec<typename IsVector<T>::Element> c;
+        return c;
+    } else if constexpr (HasOwnReflect<T>) {
+        static const RecordCodec<T> c;
+        return c;
+    } else
+        static_assert(sizeof(T) == 0,
+                      "this field type has no codec: declare Reflect or LS_ENUM_NAMES");
 }
 
 template <class C> class FieldTable {
@@ -239,8 +275,10 @@ public:
 
 private:
     static C* Cast(void* p) {
-        if constexpr (std::is_base_of_v<Object, C>) return static_cast<C*>(static_cast<Object*>(p));
-        else return static_cast<C*>(p);
+        if constexpr (std::is_base_of_v<Object, C>)
+            return static_cast<C*>(static_cast<Object*>(p));
+        else
+            return static_cast<C*>(p);
     }
     std::vector<FieldInfo>& m_out;
 };
@@ -263,19 +301,21 @@ template <class C, class B> const TypeInfo& MakeType(const char* name) {
 } // namespace ls
 
 // Inside a class derived from Object: its run-time type, named as content writes it.
-#define LS_OBJECT(Class, BaseClass, FullName)                                                    \
-public:                                                                                          \
-    using Super = BaseClass;                                                                     \
-    static const ::ls::TypeInfo& StaticType() {                                                  \
-        static const ::ls::TypeInfo& s_type = ::ls::MakeType<Class, BaseClass>(FullName);        \
-        return s_type;                                                                           \
-    }                                                                                            \
-    const ::ls::TypeInfo& GetType() const override { return StaticType(); }                      \
-                                                                                                 \
+#define LS_OBJECT(Class, BaseClass, FullName)                                                      \
+public:                                                                                            \
+    using Super = BaseClass;                                                                       \
+    static const ::ls::TypeInfo& StaticType() {                                                    \
+        static const ::ls::TypeInfo& s_type = ::ls::MakeType<Class, BaseClass>(FullName);          \
+        return s_type;                                                                             \
+    }                                                                                              \
+    const ::ls::TypeInfo& GetType() const override {                                               \
+        return StaticType();                                                                       \
+    }                                                                                              \
+                                                                                                   \
 private:
 
 // At namespace scope: names for an enumeration's values, as content writes them.
-#define LS_ENUM_NAMES(Enum, ...)                                                                 \
-    template <> struct ls::EnumNames<Enum> {                                                     \
-        static constexpr ::ls::EnumEntry<Enum> Entries[] = {__VA_ARGS__};                        \
+#define LS_ENUM_NAMES(Enum, ...)                                                                   \
+    template <> struct ls::EnumNames<Enum> {                                                       \
+        static constexpr ::ls::EnumEntry<Enum> Entries[] = {__VA_ARGS__};                          \
     };

@@ -65,7 +65,7 @@ struct FieldInfo {
 struct TypeInfo {
     std::string Name; // full name as authored, e.g. "BrindleSDK.GameManager"
     const TypeInfo* Base = nullptr;
-    uint32_t Id = 0;  // dense, from 1, in order of first use
+    uint32_t Id = 0; // dense, from 1, in order of first use
     bool IsComponent = false;
     bool IsAsset = false;
     std::function<std::unique_ptr<Object>()> Create; // empty for abstract types and records

@@ -31,7 +31,8 @@ World::World(WorldOptions options) : m_random(options.Seed) {
 
 World::~World() {
     m_destroying = true;
-    while (!m_roots.empty()) DestroyNow(*m_roots.back());
+    while (!m_roots.empty())
+        DestroyNow(*m_roots.back());
     m_objects.clear();
     m_timers.clear();
     m_systems.clear();
@@ -39,8 +40,12 @@ World::~World() {
     if (s_current == this) s_current = nullptr;
 }
 
-World* World::Current() { return s_current; }
-void World::MakeCurrent() { s_current = this; }
+World* World::Current() {
+    return s_current;
+}
+void World::MakeCurrent() {
+    s_current = this;
+}
 
 // ---- objects ------------------------------------------------------------------------------------
 
@@ -73,7 +78,8 @@ void World::FinishConstruction(GameObject& root) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->m_underConstruction = false;
-        for (Transform* c : o->GetTransform().Children()) stack.push_back(&c->GetGameObject());
+        for (Transform* c : o->GetTransform().Children())
+            stack.push_back(&c->GetGameObject());
     }
     UpdateActivation(root);
 }
@@ -81,8 +87,10 @@ void World::FinishConstruction(GameObject& root) {
 void World::Adopt(GameObject& go, Transform* parent) {
     Transform& t = go.GetTransform();
     t.m_parent = parent;
-    if (parent) parent->m_children.push_back(&t);
-    else m_roots.push_back(&go);
+    if (parent)
+        parent->m_children.push_back(&t);
+    else
+        m_roots.push_back(&go);
     t.MarkDirty();
     OrderChanged();
 }
@@ -100,13 +108,15 @@ void World::Destroy(Object& object) {
             GameObject* o = stack.back();
             stack.pop_back();
             o->m_destroyMarked = true;
-            for (Transform* c : o->GetTransform().Children()) stack.push_back(&c->GetGameObject());
+            for (Transform* c : o->GetTransform().Children())
+                stack.push_back(&c->GetGameObject());
         }
         m_pendingDestroy.push_back(go->Handle());
     } else if (auto* c = dynamic_cast<Component*>(&object)) {
         if (c->m_destroyMarked) return;
         if (dynamic_cast<Transform*>(c)) {
-            Log::Error(Str("Destroy: the Transform of '", c->GetName(), "' cannot be removed; destroy the object"));
+            Log::Error(Str("Destroy: the Transform of '", c->GetName(),
+                           "' cannot be removed; destroy the object"));
             return;
         }
         c->m_destroyMarked = true;
@@ -118,7 +128,8 @@ void World::Destroy(Object& object) {
 }
 
 void World::DestroyImmediate(Object& object) {
-    if (auto* go = dynamic_cast<GameObject*>(&object)) DestroyNow(*go);
+    if (auto* go = dynamic_cast<GameObject*>(&object))
+        DestroyNow(*go);
     else if (auto* c = dynamic_cast<Component*>(&object)) {
         if (dynamic_cast<Transform*>(c)) return Destroy(object); // logs the same error
         DestroyComponentNow(*c);
@@ -146,10 +157,12 @@ void World::DestroyNow(GameObject& root) {
         o->m_destroyMarked = true;
         all.push_back(o);
         const auto& kids = o->GetTransform().Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back(&(*it)->GetGameObject());
     }
     std::vector<ObjectHandle> handles;
-    for (GameObject* o : all) handles.push_back(o->Handle());
+    for (GameObject* o : all)
+        handles.push_back(o->Handle());
     for (size_t i = 0; i < all.size(); ++i) {
         if (!detail::IsLive(handles[i])) continue;
         GameObject* o = all[i];
@@ -161,8 +174,10 @@ void World::DestroyNow(GameObject& root) {
     if (!detail::IsLive(rootHandle)) return;
 
     Transform& t = root.GetTransform();
-    if (t.m_parent) t.DetachFromParent();
-    else std::erase(m_roots, &root);
+    if (t.m_parent)
+        t.DetachFromParent();
+    else
+        std::erase(m_roots, &root);
     OrderChanged();
 
     for (size_t i = all.size(); i-- > 0;) {
@@ -208,7 +223,8 @@ GameObject* World::FindByPath(std::string_view path) const {
     for (GameObject* root : m_roots) {
         if (root->GetName() != first) continue;
         Transform* t = &root->GetTransform();
-        std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        std::string_view rest =
+            slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
         while (t && !rest.empty()) {
             size_t s = rest.find('/');
             t = t->Find(rest.substr(0, s));
@@ -225,8 +241,10 @@ void World::UpdateActivation(GameObject& go) {
     Transform* parent = go.GetTransform().GetParent();
     bool shouldBe = go.m_activeSelf && !go.m_underConstruction &&
                     (!parent || parent->GetGameObject().m_activeInHierarchy);
-    if (shouldBe && !go.m_activeInHierarchy) Activate(go);
-    else if (!shouldBe && go.m_activeInHierarchy) Deactivate(go);
+    if (shouldBe && !go.m_activeInHierarchy)
+        Activate(go);
+    else if (!shouldBe && go.m_activeInHierarchy)
+        Deactivate(go);
 }
 
 void World::Activate(GameObject& root) {
@@ -239,14 +257,17 @@ void World::Activate(GameObject& root) {
         o->m_activeInHierarchy = true;
         order.push_back(o);
         const auto& kids = o->GetTransform().Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back(&(*it)->GetGameObject());
     }
     // Everything is findable before the first Awake, as in a loaded scene.
     for (GameObject* o : order)
-        for (auto& c : o->m_components) AddToRegistry(*c);
+        for (auto& c : o->m_components)
+            AddToRegistry(*c);
 
     std::vector<ObjectHandle> handles;
-    for (GameObject* o : order) handles.push_back(o->Handle());
+    for (GameObject* o : order)
+        handles.push_back(o->Handle());
     for (size_t i = 0; i < order.size(); ++i) {
         if (!detail::IsLive(handles[i])) continue;
         GameObject* o = order[i];
@@ -278,19 +299,23 @@ void World::Deactivate(GameObject& root) {
         o->m_activeInHierarchy = false;
         order.push_back(o);
         const auto& kids = o->GetTransform().Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back(&(*it)->GetGameObject());
     }
     std::vector<ObjectHandle> handles;
-    for (GameObject* o : order) handles.push_back(o->Handle());
+    for (GameObject* o : order)
+        handles.push_back(o->Handle());
     for (size_t i = 0; i < order.size(); ++i) {
         if (!detail::IsLive(handles[i])) continue;
         GameObject* o = order[i];
-        for (size_t k = 0; k < o->m_components.size(); ++k) DisableComponent(*o->m_components[k]);
+        for (size_t k = 0; k < o->m_components.size(); ++k)
+            DisableComponent(*o->m_components[k]);
     }
 }
 
 void World::EnableComponent(Component& c) {
-    if (!c.m_gameObject->m_activeInHierarchy || !c.m_enabled || c.m_live || c.m_destroyMarked) return;
+    if (!c.m_gameObject->m_activeInHierarchy || !c.m_enabled || c.m_live || c.m_destroyMarked)
+        return;
     AddToRegistry(c);
     if (!c.m_awoken) {
         c.m_awoken = true;
@@ -310,18 +335,21 @@ void World::DisableComponent(Component& c) {
 // ---- registry of active components --------------------------------------------------------------
 
 World::TypeSlot& World::SlotOf(const TypeInfo& type) {
-    if (m_registry.size() <= type.Id) m_registry.resize(std::max<size_t>(type.Id + 1, TypeInfo::IdCount()));
+    if (m_registry.size() <= type.Id)
+        m_registry.resize(std::max<size_t>(type.Id + 1, TypeInfo::IdCount()));
     return m_registry[type.Id];
 }
 
 void World::AddToRegistry(Component& c) {
-    if (c.m_registered || !c.m_enabled || c.m_destroyMarked || !c.m_gameObject->m_activeInHierarchy) return;
+    if (c.m_registered || !c.m_enabled || c.m_destroyMarked || !c.m_gameObject->m_activeInHierarchy)
+        return;
     const TypeInfo& type = c.GetType();
     TypeSlot& slot = SlotOf(type);
     c.m_activeIndex = uint32_t(slot.active.size());
     slot.active.push_back(&c);
     c.m_registered = true;
-    for (const TypeInfo* t = &type; t; t = t->Base) ++SlotOf(*t).version;
+    for (const TypeInfo* t = &type; t; t = t->Base)
+        ++SlotOf(*t).version;
 }
 
 void World::RemoveFromRegistry(Component& c) {
@@ -333,7 +361,8 @@ void World::RemoveFromRegistry(Component& c) {
     last->m_activeIndex = c.m_activeIndex;
     slot.active.pop_back();
     c.m_registered = false;
-    for (const TypeInfo* t = &type; t; t = t->Base) ++SlotOf(*t).version;
+    for (const TypeInfo* t = &type; t; t = t->Base)
+        ++SlotOf(*t).version;
 }
 
 namespace {
@@ -361,7 +390,8 @@ std::vector<uint32_t> SceneOrderKey(const Component& c, const std::vector<GameOb
 
 Component* World::FindFirstActive(const TypeInfo& type) {
     TypeSlot& q = SlotOf(type);
-    if (q.cachedVersion == q.version && (!q.cachedMany || q.cachedOrder == m_orderVersion)) return q.cached;
+    if (q.cachedVersion == q.version && (!q.cachedMany || q.cachedOrder == m_orderVersion))
+        return q.cached;
 
     Component* best = nullptr;
     std::vector<uint32_t> bestKey;
@@ -393,14 +423,18 @@ std::vector<Component*> World::FindAllActive(const TypeInfo& type) const {
     std::vector<std::pair<std::vector<uint32_t>, Component*>> keyed;
     for (const TypeInfo* d : type.Descendants)
         if (d->Id < m_registry.size())
-            for (Component* c : m_registry[d->Id].active) keyed.emplace_back(SceneOrderKey(*c, m_roots), c);
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (Component* c : m_registry[d->Id].active)
+                keyed.emplace_back(SceneOrderKey(*c, m_roots), c);
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Component*> out;
-    for (auto& k : keyed) out.push_back(k.second);
+    for (auto& k : keyed)
+        out.push_back(k.second);
     return out;
 }
 
-// ---- timers ---------------------------------------------------------------------------------------
+// ---- timers
+// ---------------------------------------------------------------------------------------
 
 void World::InvokeRepeating(Component& owner, std::function<void()> fn, float delay, float period) {
     m_timers.push_back({Ref<Component>(owner), std::move(fn), m_time.Now + double(delay), period});
@@ -411,7 +445,8 @@ void World::CancelInvoke(Component& owner) {
         if (t.owner.Get() == &owner) t.owner.Reset();
 }
 
-// ---- the frame ------------------------------------------------------------------------------------
+// ---- the frame
+// ------------------------------------------------------------------------------------
 
 void World::Step(float realDeltaTime) {
     MakeCurrent();
@@ -422,7 +457,8 @@ void World::Step(float realDeltaTime) {
     time.UnscaledNow += time.UnscaledDeltaTime;
     ++time.FrameCount;
 
-    for (auto& s : m_systems) s->OnInput(*this);
+    for (auto& s : m_systems)
+        s->OnInput(*this);
 
     RunFixedSteps();
 
@@ -437,10 +473,12 @@ void World::Step(float realDeltaTime) {
     n = m_components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = m_components[i];
-        if (c && c->m_started && c->IsActiveAndEnabled()) Guarded(c, "Update", [&] { c->Update(); });
+        if (c && c->m_started && c->IsActiveAndEnabled())
+            Guarded(c, "Update", [&] { c->Update(); });
     }
 
-    for (auto& s : m_systems) s->OnAdvance(*this, time.DeltaTime, time.UnscaledDeltaTime);
+    for (auto& s : m_systems)
+        s->OnAdvance(*this, time.DeltaTime, time.UnscaledDeltaTime);
     size_t timerCount = m_timers.size();
     for (size_t i = 0; i < timerCount; ++i) {
         // Index, not reference: a callback may add timers and grow the vector.
@@ -461,10 +499,12 @@ void World::Step(float realDeltaTime) {
     n = m_components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = m_components[i];
-        if (c && c->m_started && c->IsActiveAndEnabled()) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+        if (c && c->m_started && c->IsActiveAndEnabled())
+            Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
     }
 
-    for (auto& s : m_systems) s->OnRender(*this);
+    for (auto& s : m_systems)
+        s->OnRender(*this);
 
     RunEndOfFrame();
 }
@@ -483,9 +523,11 @@ void World::RunFixedSteps() {
         size_t n = m_components.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = m_components[i];
-            if (c && c->m_started && c->IsActiveAndEnabled()) Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); });
+            if (c && c->m_started && c->IsActiveAndEnabled())
+                Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); });
         }
-        for (auto& s : m_systems) s->OnPhysicsStep(*this, time.FixedDeltaTime);
+        for (auto& s : m_systems)
+            s->OnPhysicsStep(*this, time.FixedDeltaTime);
         time.InFixedStep = false;
         time.DeltaTime = frameDelta;
     }
@@ -495,12 +537,15 @@ void World::RunEndOfFrame() {
     for (size_t i = 0; i < m_pendingDestroy.size(); ++i) {
         Object* o = Object::FromHandle(m_pendingDestroy[i]);
         if (!o) continue;
-        if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(*go);
-        else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(*c);
+        if (auto* go = dynamic_cast<GameObject*>(o))
+            DestroyNow(*go);
+        else if (auto* c = dynamic_cast<Component*>(o))
+            DestroyComponentNow(*c);
     }
     m_pendingDestroy.clear();
     Compact();
-    for (auto& s : m_systems) s->OnEndOfFrame(*this);
+    for (auto& s : m_systems)
+        s->OnEndOfFrame(*this);
 }
 
 void World::Compact() {

@@ -88,7 +88,9 @@ public:
     void FinishConstruction(GameObject& root);
     // Marks an object (with its children) or a component for removal at the end of the frame.
     void Destroy(Object& object);
-    void Destroy(GameObject* object) { if (object) Destroy(*object); }
+    void Destroy(GameObject* object) {
+        if (object) Destroy(*object);
+    }
     // Removes at once: OnDisable then OnDestroy, then the memory.
     void DestroyImmediate(Object& object);
     // Destroys every root object not kept across loads, at once.
@@ -101,22 +103,27 @@ public:
     // The first active, enabled component of the type (subtypes included) in scene order (roots
     // in order, depth first, components in order). Answered from a registry, not a walk.
     Component* FindFirstActive(const TypeInfo& type);
-    template <class T> T* FindFirstActive() { return static_cast<T*>(FindFirstActive(T::StaticType())); }
+    template <class T> T* FindFirstActive() {
+        return static_cast<T*>(FindFirstActive(T::StaticType()));
+    }
     std::vector<Component*> FindAllActive(const TypeInfo& type) const;
     template <class T> std::vector<T*> FindAllActive() const {
         std::vector<T*> out;
-        for (Component* c : FindAllActive(T::StaticType())) out.push_back(static_cast<T*>(c));
+        for (Component* c : FindAllActive(T::StaticType()))
+            out.push_back(static_cast<T*>(c));
         return out;
     }
 
-    // ---- assets, time, random ---------------------------------------------------------------------
+    // ---- assets, time, random
+    // ---------------------------------------------------------------------
     AssetStore& Assets() { return m_assets; }
     ls::Time& Time() { return m_time; }
     const ls::Time& Time() const { return m_time; }
     Random& GetRandom() { return m_random; }
 
-    // ---- systems ------------------------------------------------------------------------------------
-    // Systems take part in the frame in the order added.
+    // ---- systems
+    // ------------------------------------------------------------------------------------ Systems
+    // take part in the frame in the order added.
     template <class S, class... Args> S& AddSystem(Args&&... args) {
         auto owned = std::make_unique<S>(std::forward<Args>(args)...);
         S& ref = *owned;
@@ -131,11 +138,13 @@ public:
         return slot < m_systemBySlot.size() ? static_cast<S*>(m_systemBySlot[slot]) : nullptr;
     }
 
-    // ---- repeating timed calls ----------------------------------------------------------------------
+    // ---- repeating timed calls
+    // ----------------------------------------------------------------------
     void InvokeRepeating(Component& owner, std::function<void()> fn, float delay, float period);
     void CancelInvoke(Component& owner);
 
-    // ---- the frame --------------------------------------------------------------------------------------
+    // ---- the frame
+    // --------------------------------------------------------------------------------------
     void Step(float realDeltaTime);
     long FrameCount() const { return m_time.FrameCount; }
 

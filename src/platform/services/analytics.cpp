@@ -14,9 +14,12 @@ namespace ls {
 
 const char* ToString(ProgressionStatus status) {
     switch (status) {
-    case ProgressionStatus::Start: return "Start";
-    case ProgressionStatus::Complete: return "Complete";
-    case ProgressionStatus::Fail: return "Fail";
+    case ProgressionStatus::Start:
+        return "Start";
+    case ProgressionStatus::Complete:
+        return "Complete";
+    case ProgressionStatus::Fail:
+        return "Fail";
     }
     return "?";
 }
@@ -26,7 +29,8 @@ Analytics::Analytics(std::filesystem::path file, WallClock clock)
 
 Analytics& Analytics::Current() {
     if (World* world = World::Current())
-        if (ServicesSystem* system = world->GetSystem<ServicesSystem>()) return system->GetAnalytics();
+        if (ServicesSystem* system = world->GetSystem<ServicesSystem>())
+            return system->GetAnalytics();
     static Analytics fallback;
     return fallback;
 }
@@ -34,7 +38,8 @@ Analytics& Analytics::Current() {
 void Analytics::Initialize() {
     if (m_initialized) return;
     m_initialized = true;
-    while (m_written < m_events.size() && Append(m_events[m_written])) ++m_written;
+    while (m_written < m_events.size() && Append(m_events[m_written]))
+        ++m_written;
 }
 
 void Analytics::SetRecorder(std::function<void(const ProgressionEvent&)> recorder) {
@@ -47,7 +52,8 @@ void Analytics::NewProgressionEvent(ProgressionStatus status, std::string_view p
     if (m_recorder) m_recorder(e);
     // Write in order: an event waits while an earlier one could not be written.
     if (m_initialized)
-        while (m_written < m_events.size() && Append(m_events[m_written])) ++m_written;
+        while (m_written < m_events.size() && Append(m_events[m_written]))
+            ++m_written;
 }
 
 bool Analytics::Append(const ProgressionEvent& e) {
@@ -59,11 +65,13 @@ bool Analytics::Append(const ProgressionEvent& e) {
     const std::string text =
         line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::error_code ec;
-    if (!m_file.parent_path().empty()) std::filesystem::create_directories(m_file.parent_path(), ec);
+    if (!m_file.parent_path().empty())
+        std::filesystem::create_directories(m_file.parent_path(), ec);
     std::FILE* f = std::fopen(m_file.c_str(), "a+b");
     bool ok = f != nullptr;
     // A line cut short by an earlier failed write is ended first, so every event is a line.
-    if (ok && std::fseek(f, -1, SEEK_END) == 0 && std::fgetc(f) != '\n') ok = std::fputc('\n', f) != EOF;
+    if (ok && std::fseek(f, -1, SEEK_END) == 0 && std::fgetc(f) != '\n')
+        ok = std::fputc('\n', f) != EOF;
     ok = ok && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     int err = errno;
     if (f && std::fclose(f) != 0) {

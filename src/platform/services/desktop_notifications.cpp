@@ -41,19 +41,22 @@ std::optional<fs::path> FindProgramOnPath(std::string_view program, std::string_
 std::vector<std::string> NotifySendPresenter::Arguments(const Notification& notification,
                                                         const NotificationChannel* channel) {
     const bool low = channel && channel->Importance <= NotificationImportance::Low;
-    std::vector<std::string> args = {"--app-name=Last Seat", low ? "--urgency=low" : "--urgency=normal"};
+    std::vector<std::string> args = {"--app-name=Last Seat",
+                                     low ? "--urgency=low" : "--urgency=normal"};
     args.push_back("--");
     args.push_back(notification.Title);
     args.push_back(notification.Text);
     return args;
 }
 
-bool NotifySendPresenter::Show(const Notification& notification, const NotificationChannel* channel) {
+bool NotifySendPresenter::Show(const Notification& notification,
+                               const NotificationChannel* channel) {
     Poll();
     std::vector<std::string> args = Arguments(notification, channel);
     args.insert(args.begin(), m_program.string());
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -66,7 +69,8 @@ bool NotifySendPresenter::Show(const Notification& notification, const Notificat
     const int rc = posix_spawn(&pid, m_program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        Log::Warning(Str("notifications: cannot start ", m_program.string(), ": ", std::strerror(rc)));
+        Log::Warning(
+            Str("notifications: cannot start ", m_program.string(), ": ", std::strerror(rc)));
         return false;
     }
     m_children.push_back(pid);

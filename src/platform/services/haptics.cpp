@@ -8,7 +8,8 @@ namespace ls {
 
 Haptics& Haptics::Current() {
     if (World* world = World::Current())
-        if (ServicesSystem* system = world->GetSystem<ServicesSystem>()) return system->GetHaptics();
+        if (ServicesSystem* system = world->GetSystem<ServicesSystem>())
+            return system->GetHaptics();
     static Haptics fallback;
     return fallback;
 }
@@ -16,7 +17,8 @@ Haptics& Haptics::Current() {
 void Haptics::Initialize() {
     if (m_initialized) return;
     m_initialized = true;
-    Log::Debug(m_rumble ? "haptics: ready, rumbling a controller" : "haptics: ready, pops are counted");
+    Log::Debug(m_rumble ? "haptics: ready, rumbling a controller"
+                        : "haptics: ready, pops are counted");
 }
 
 void Haptics::Pop() {

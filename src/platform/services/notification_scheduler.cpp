@@ -18,25 +18,31 @@ using Json = nlohmann::json;
 
 const char* ToString(NotificationRecord::Kind kind) {
     switch (kind) {
-    case NotificationRecord::Kind::Scheduled: return "Scheduled";
-    case NotificationRecord::Kind::Cancelled: return "Cancelled";
-    case NotificationRecord::Kind::Shown: return "Shown";
+    case NotificationRecord::Kind::Scheduled:
+        return "Scheduled";
+    case NotificationRecord::Kind::Cancelled:
+        return "Cancelled";
+    case NotificationRecord::Kind::Shown:
+        return "Shown";
     }
     return "?";
 }
 
-// ---- the file ----------------------------------------------------------------------------------------
+// ---- the file
+// ----------------------------------------------------------------------------------------
 
 namespace {
 
 void SortByFireTime(std::vector<Notification>& list) {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Notification& a, const Notification& b) { return a.FireTime < b.FireTime; });
+    std::stable_sort(list.begin(), list.end(), [](const Notification& a, const Notification& b) {
+        return a.FireTime < b.FireTime;
+    });
 }
 
 // Reads `key` of `object` into `out`; false with `error` ("/scheduled/0/Title: ...") otherwise.
 template <class T>
-bool Member(const Json& object, const std::string& where, const char* key, T& out, std::string& error) {
+bool Member(const Json& object, const std::string& where, const char* key, T& out,
+            std::string& error) {
     auto it = object.find(key);
     if (it == object.end()) {
         error = Str(where, ": missing \"", key, "\"");
@@ -77,7 +83,8 @@ bool ParseSchedule(const Json& root, NotificationSchedule& out, std::string& err
             }
             NotificationChannel ch;
             int importance = 0;
-            if (!Member(c, where, "Id", ch.Id, error) || !Member(c, where, "Name", ch.Name, error) ||
+            if (!Member(c, where, "Id", ch.Id, error) ||
+                !Member(c, where, "Name", ch.Name, error) ||
                 !Member(c, where, "Description", ch.Description, error) ||
                 !Member(c, where, "Importance", importance, error))
                 return false;
@@ -103,13 +110,15 @@ bool ParseSchedule(const Json& root, NotificationSchedule& out, std::string& err
             }
             Notification item;
             std::string fire;
-            if (!Member(n, where, "Id", item.Id, error) || !Member(n, where, "Title", item.Title, error) ||
+            if (!Member(n, where, "Id", item.Id, error) ||
+                !Member(n, where, "Title", item.Title, error) ||
                 !Member(n, where, "Text", item.Text, error) ||
                 !Member(n, where, "FireTime", fire, error) ||
                 !Member(n, where, "ChannelId", item.ChannelId, error))
                 return false;
             if (!ParseUtc(fire, item.FireTime)) {
-                error = Str(where, "/FireTime: expected a UTC time like 2024-05-01T10:00:00.000Z, got \"",
+                error = Str(where,
+                            "/FireTime: expected a UTC time like 2024-05-01T10:00:00.000Z, got \"",
                             fire, "\"");
                 return false;
             }
@@ -173,18 +182,20 @@ std::string FormatNotificationSchedule(const NotificationSchedule& schedule, Wal
     for (const auto& n : schedule.Scheduled) {
         std::string when = "due";
         if (n.FireTime > now) {
-            const long long s = std::chrono::duration_cast<std::chrono::seconds>(n.FireTime - now).count();
+            const long long s =
+                std::chrono::duration_cast<std::chrono::seconds>(n.FireTime - now).count();
             when = s >= 3600 ? Str("in ", s / 3600, "h ", (s % 3600) / 60, "m")
                    : s >= 60 ? Str("in ", s / 60, "m ", s % 60, "s")
                              : Str("in ", s, "s");
         }
-        out += Str(FormatUtc(n.FireTime), "  ", when, "  [", n.ChannelId, "]  ", n.Title, " | ", n.Text,
-                   "\n");
+        out += Str(FormatUtc(n.FireTime), "  ", when, "  [", n.ChannelId, "]  ", n.Title, " | ",
+                   n.Text, "\n");
     }
     return out;
 }
 
-// ---- the scheduler ------------------------------------------------------------------------------------
+// ---- the scheduler
+// ------------------------------------------------------------------------------------
 
 NotificationScheduler::NotificationScheduler(fs::path file, WallClock clock)
     : m_file(std::move(file)), m_clock(clock ? std::move(clock) : WallClock(SystemNow)) {
@@ -200,7 +211,8 @@ NotificationScheduler::NotificationScheduler(fs::path file, WallClock clock)
             Log::Error(Str("notifications: ", error, "; ", asideError,
                            "; the schedule will not be saved this run"));
         } else {
-            Log::Error(Str("notifications: ", error, "; kept as ", aside, "; starting with an empty schedule"));
+            Log::Error(Str("notifications: ", error, "; kept as ", aside,
+                           "; starting with an empty schedule"));
         }
         return;
     }
@@ -224,7 +236,8 @@ NotificationScheduler::~NotificationScheduler() = default;
 
 NotificationScheduler& NotificationScheduler::Current() {
     if (World* world = World::Current())
-        if (ServicesSystem* system = world->GetSystem<ServicesSystem>()) return system->GetNotifications();
+        if (ServicesSystem* system = world->GetSystem<ServicesSystem>())
+            return system->GetNotifications();
     static NotificationScheduler fallback;
     return fallback;
 }
@@ -253,7 +266,8 @@ void NotificationScheduler::CancelAllScheduled() {
     std::vector<Notification> cancelled = std::move(m_schedule.Scheduled);
     m_schedule.Scheduled.clear();
     Persist();
-    for (const auto& n : cancelled) Record(NotificationRecord::Kind::Cancelled, n);
+    for (const auto& n : cancelled)
+        Record(NotificationRecord::Kind::Cancelled, n);
 }
 
 void NotificationScheduler::RegisterChannel(NotificationChannel channel) {
@@ -271,8 +285,9 @@ void NotificationScheduler::RegisterChannel(NotificationChannel channel) {
 }
 
 int NotificationScheduler::Schedule(Notification notification) {
-    const bool known = std::any_of(m_schedule.Channels.begin(), m_schedule.Channels.end(),
-                                   [&](const NotificationChannel& c) { return c.Id == notification.ChannelId; });
+    const bool known =
+        std::any_of(m_schedule.Channels.begin(), m_schedule.Channels.end(),
+                    [&](const NotificationChannel& c) { return c.Id == notification.ChannelId; });
     if (!known)
         Log::Warning(Str("notifications: \"", notification.Title, "\" is on channel \"",
                          notification.ChannelId, "\", which is not registered"));
@@ -299,8 +314,8 @@ void NotificationScheduler::Tick(WallTime now) {
         for (const auto& c : m_schedule.Channels)
             if (c.Id == n.ChannelId) channel = &c;
         const bool shown = m_presenter && m_presenter->Show(n, channel);
-        Log::Info(Str("notification", shown ? Str(" (", m_presenter->Name(), ")") : std::string(), ": ",
-                      n.Title, " | ", n.Text));
+        Log::Info(Str("notification", shown ? Str(" (", m_presenter->Name(), ")") : std::string(),
+                      ": ", n.Title, " | ", n.Text));
         Record(NotificationRecord::Kind::Shown, n);
     }
 }

@@ -72,7 +72,8 @@ public:
 
     WallTime Now() const { return m_clock(); }
 
-    // ---- what the game calls ----------------------------------------------------------------------
+    // ---- what the game calls
+    // ----------------------------------------------------------------------
     void CancelAllScheduled();
     // Adds or replaces (by Id) a channel.
     void RegisterChannel(NotificationChannel channel);

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include "platform/scene/world.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/services/haptics.hpp"
 #include "platform/services/notification_scheduler.hpp"
-#include "platform/scene/world.hpp"
 
 namespace ls {
 

@@ -6,7 +6,9 @@ namespace ls {
 
 using namespace std::chrono;
 
-WallTime SystemNow() { return system_clock::now(); }
+WallTime SystemNow() {
+    return system_clock::now();
+}
 
 long long UnixMilliseconds(WallTime time) {
     return duration_cast<milliseconds>(time.time_since_epoch()).count();
@@ -38,14 +40,15 @@ bool ParseUtc(std::string_view text, WallTime& out) {
         for (++pos; pos < t.size() && t[pos] >= '0' && t[pos] <= '9'; ++pos, ++digits)
             if (digits < 3) millis = millis * 10 + (t[pos] - '0');
         if (digits == 0) return false;
-        for (; digits < 3; ++digits) millis *= 10;
+        for (; digits < 3; ++digits)
+            millis *= 10;
     }
     if (pos + 1 != t.size() || t[pos] != 'Z') return false;
     const year_month_day date{year{y}, month{unsigned(mo)}, day{unsigned(d)}};
     if (!date.ok() || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0) return false;
-    out = WallTime(duration_cast<system_clock::duration>(
-        sys_days{date}.time_since_epoch() + hours{h} + minutes{mi} + seconds{s} +
-        milliseconds{millis}));
+    out = WallTime(duration_cast<system_clock::duration>(sys_days{date}.time_since_epoch() +
+                                                         hours{h} + minutes{mi} + seconds{s} +
+                                                         milliseconds{millis}));
     return true;
 }
 

@@ -18,7 +18,9 @@ void Button::Click() {
     }
 }
 
-void Button::OnPointerDown(PointerEvent& event) { m_held = true; }
+void Button::OnPointerDown(PointerEvent& event) {
+    m_held = true;
+}
 
 void Button::OnPointerUp(PointerEvent& event) {
     const bool wasHeld = m_held;

@@ -25,8 +25,12 @@ glm::vec2 Canvas::Offset() const {
     return {float((w.x - cw) / 2), float((w.y - ch) / 2)};
 }
 
-glm::vec2 Canvas::WindowToCanvas(glm::vec2 window) const { return (window - Offset()) / Scale(); }
+glm::vec2 Canvas::WindowToCanvas(glm::vec2 window) const {
+    return (window - Offset()) / Scale();
+}
 
-glm::vec2 Canvas::CanvasToWindow(glm::vec2 canvas) const { return Offset() + canvas * Scale(); }
+glm::vec2 Canvas::CanvasToWindow(glm::vec2 canvas) const {
+    return Offset() + canvas * Scale();
+}
 
 } // namespace ls

@@ -21,8 +21,8 @@ public:
     // The window the canvas is shown in; until set, the reference resolution itself.
     void SetWindowSize(int width, int height) { m_window = {width, height}; }
     glm::ivec2 WindowSize() const;
-    float Scale() const;       // window pixels per canvas pixel
-    glm::vec2 Offset() const;  // window pixels of the canvas's top left corner
+    float Scale() const;      // window pixels per canvas pixel
+    glm::vec2 Offset() const; // window pixels of the canvas's top left corner
     glm::vec2 WindowToCanvas(glm::vec2 window) const;
     glm::vec2 CanvasToWindow(glm::vec2 canvas) const;
 

@@ -5,6 +5,8 @@
 
 namespace ls {
 
-void Image::SetFillAmount(float f) { FillAmount = std::isnan(f) ? 0.0f : std::clamp(f, 0.0f, 1.0f); }
+void Image::SetFillAmount(float f) {
+    FillAmount = std::isnan(f) ? 0.0f : std::clamp(f, 0.0f, 1.0f);
+}
 
 } // namespace ls

@@ -56,7 +56,8 @@ template <class Pred> std::optional<Found> FindFirstElement(World& world, Pred&&
 
 } // namespace
 
-// ---- driving --------------------------------------------------------------------------------------
+// ---- driving
+// --------------------------------------------------------------------------------------
 
 void UiInput::Press(int pointerId, float x, float y) {
     m_queue.push_back({Queued::Press, pointerId, {x, y}, true});
@@ -64,20 +65,26 @@ void UiInput::Press(int pointerId, float x, float y) {
 void UiInput::Move(int pointerId, float x, float y) {
     m_queue.push_back({Queued::Move, pointerId, {x, y}, true});
 }
-void UiInput::Release(int pointerId) { m_queue.push_back({Queued::Release, pointerId, {}, false}); }
+void UiInput::Release(int pointerId) {
+    m_queue.push_back({Queued::Release, pointerId, {}, false});
+}
 void UiInput::Release(int pointerId, float x, float y) {
     m_queue.push_back({Queued::Release, pointerId, {x, y}, true});
 }
 
 bool UiInput::IsPressed(int pointerId) const {
-    return std::any_of(m_held.begin(), m_held.end(), [&](const Held& h) { return h.id == pointerId; });
+    return std::any_of(m_held.begin(), m_held.end(),
+                       [&](const Held& h) { return h.id == pointerId; });
 }
 
-void UiInput::SetWindowSize(int width, int height) { m_window = {width, height}; }
+void UiInput::SetWindowSize(int width, int height) {
+    m_window = {width, height};
+}
 
 void UiInput::SyncWindow(World& world) {
     if (m_window.x <= 0 || m_window.y <= 0) return;
-    for (Canvas* c : world.FindAllActive<Canvas>()) c->SetWindowSize(m_window.x, m_window.y);
+    for (Canvas* c : world.FindAllActive<Canvas>())
+        c->SetWindowSize(m_window.x, m_window.y);
 }
 
 UiInput::Held* UiInput::FindHeld(int id) {
@@ -89,7 +96,8 @@ void UiInput::UpdatePrimary() {
     m_position = m_held.empty() ? m_lastReported : m_held.front().position;
 }
 
-// ---- routing --------------------------------------------------------------------------------------
+// ---- routing
+// --------------------------------------------------------------------------------------
 
 UiInput::Hit UiInput::Route(World& world, glm::vec2 window) {
     SyncWindow(world);
@@ -141,9 +149,12 @@ void UiInput::DoPress(World& world, int id, glm::vec2 p) {
     e.Position = p;
     e.PressPosition = p;
     e.EventCanvas = hit.canvas;
-    if (hit.canvas) e.CanvasPosition = hit.canvas->WindowToCanvas(p);
-    else if (Canvas* any = world.FindFirstActive<Canvas>()) e.CanvasPosition = any->WindowToCanvas(p);
-    else e.CanvasPosition = p;
+    if (hit.canvas)
+        e.CanvasPosition = hit.canvas->WindowToCanvas(p);
+    else if (Canvas* any = world.FindFirstActive<Canvas>())
+        e.CanvasPosition = any->WindowToCanvas(p);
+    else
+        e.CanvasPosition = p;
     e.HitObject = hit.element;
     e.PressedObject = hit.handler;
     held.handlers = HandlersOf(hit.handler);
@@ -194,9 +205,12 @@ void UiInput::OnInput(World& world) {
     queue.swap(m_queue);
     for (const Queued& q : queue) {
         switch (q.kind) {
-        case Queued::Press: DoPress(world, q.id, q.position); break;
+        case Queued::Press:
+            DoPress(world, q.id, q.position);
+            break;
         case Queued::Release:
-            DoRelease(world, q.id, q.hasPosition ? std::optional<glm::vec2>(q.position) : std::nullopt);
+            DoRelease(world, q.id,
+                      q.hasPosition ? std::optional<glm::vec2>(q.position) : std::nullopt);
             break;
         case Queued::Move:
             if (Held* h = FindHeld(q.id)) h->position = q.position;
@@ -207,7 +221,8 @@ void UiInput::OnInput(World& world) {
     }
 }
 
-// ---- look-ups --------------------------------------------------------------------------------------
+// ---- look-ups
+// --------------------------------------------------------------------------------------
 
 GameObject* UiInput::FindElement(std::string_view name, World* world) {
     if (!world) world = World::Current();
@@ -215,10 +230,12 @@ GameObject* UiInput::FindElement(std::string_view name, World* world) {
     SyncWindow(*world);
     if (name.find('/') != std::string_view::npos) {
         GameObject* object = world->FindByPath(name);
-        auto found = FindFirstElement(*world, [&](const UiElement& e) { return e.Object == object; });
+        auto found =
+            FindFirstElement(*world, [&](const UiElement& e) { return e.Object == object; });
         return found ? found->element.Object : nullptr;
     }
-    auto found = FindFirstElement(*world, [&](const UiElement& e) { return e.Object->GetName() == name; });
+    auto found =
+        FindFirstElement(*world, [&](const UiElement& e) { return e.Object->GetName() == name; });
     return found ? found->element.Object : nullptr;
 }
 

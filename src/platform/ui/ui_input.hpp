@@ -32,7 +32,7 @@ public:
     // ---- driving the pointer (queued until the next input phase) ------------------------------
     void Press(int pointerId, float x, float y);
     void Move(int pointerId, float x, float y);
-    void Release(int pointerId);               // where the pointer is now
+    void Release(int pointerId); // where the pointer is now
     void Release(int pointerId, float x, float y);
 
     // ---- state, as of the last input phase ---------------------------------------------------
@@ -40,7 +40,8 @@ public:
     bool IsPressed() const { return !m_held.empty(); }
     bool IsPressed(int pointerId) const;
 
-    // ---- the window ------------------------------------------------------------------------------
+    // ---- the window
+    // ------------------------------------------------------------------------------
     void SetWindowSize(int width, int height);
     glm::ivec2 WindowSize() const { return m_window; } // (0, 0) until set
 
@@ -82,7 +83,7 @@ private:
     void UpdatePrimary();
 
     std::vector<Queued> m_queue;
-    std::vector<Held> m_held; // in press order
+    std::vector<Held> m_held;       // in press order
     glm::vec2 m_position{0.0f};     // the primary pointer
     glm::vec2 m_lastReported{0.0f}; // the last position any pointer reported
     glm::ivec2 m_window{0, 0};

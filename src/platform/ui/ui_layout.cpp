@@ -41,7 +41,8 @@ void Visit(const Transform& parent, const glm::mat3& parentMatrix, glm::vec2 par
         const glm::vec2 low = parentMin + anchorMin * parentSize;
         const glm::vec2 high = parentMin + anchorMax * parentSize;
         const glm::vec2 elementSize = high - low + size;
-        const glm::vec2 pivotPoint = low + (high - low) * pivot + glm::vec2(child->GetLocalPosition());
+        const glm::vec2 pivotPoint =
+            low + (high - low) * pivot + glm::vec2(child->GetLocalPosition());
 
         UiElement e;
         e.Object = &object;
@@ -55,16 +56,23 @@ void Visit(const Transform& parent, const glm::mat3& parentMatrix, glm::vec2 par
 
 } // namespace
 
-glm::vec2 UiElement::Center() const { return glm::vec2(ToCanvas * glm::vec3((Min + Max) * 0.5f, 1)); }
+glm::vec2 UiElement::Center() const {
+    return glm::vec2(ToCanvas * glm::vec3((Min + Max) * 0.5f, 1));
+}
 
 glm::vec2 UiElement::Size() const {
     const glm::vec2 extent = glm::abs(Max - Min);
-    return {glm::length(glm::vec2(ToCanvas[0])) * extent.x, glm::length(glm::vec2(ToCanvas[1])) * extent.y};
+    return {glm::length(glm::vec2(ToCanvas[0])) * extent.x,
+            glm::length(glm::vec2(ToCanvas[1])) * extent.y};
 }
 
-float UiElement::Rotation() const { return glm::degrees(std::atan2(ToCanvas[0].y, ToCanvas[0].x)); }
+float UiElement::Rotation() const {
+    return glm::degrees(std::atan2(ToCanvas[0].y, ToCanvas[0].x));
+}
 
-float UiElement::Scale() const { return glm::length(glm::vec2(ToCanvas[1])); }
+float UiElement::Scale() const {
+    return glm::length(glm::vec2(ToCanvas[1]));
+}
 
 bool UiElement::IsDegenerate() const {
     const float det = ToCanvas[0].x * ToCanvas[1].y - ToCanvas[0].y * ToCanvas[1].x;

@@ -17,13 +17,13 @@ struct UiElement {
     glm::mat3 ToCanvas{1.0f}; // element space (pivot at 0, y up) -> canvas pixels (y down)
     glm::vec2 Min{0.0f};      // the rectangle in element space
     glm::vec2 Max{0.0f};
-    int Depth = 0;            // 0 for the canvas's direct children
+    int Depth = 0; // 0 for the canvas's direct children
 
-    glm::vec2 Center() const;   // canvas pixels
-    glm::vec2 Size() const;     // canvas pixels, after scale
-    float Rotation() const;     // degrees, clockwise on screen
-    float Scale() const;        // vertical scale, for font sizes
-    bool IsDegenerate() const;  // a zero scale somewhere up the chain: takes no presses
+    glm::vec2 Center() const;  // canvas pixels
+    glm::vec2 Size() const;    // canvas pixels, after scale
+    float Rotation() const;    // degrees, clockwise on screen
+    float Scale() const;       // vertical scale, for font sizes
+    bool IsDegenerate() const; // a zero scale somewhere up the chain: takes no presses
     bool Contains(glm::vec2 canvasPoint) const;
 };
 

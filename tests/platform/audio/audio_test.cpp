@@ -31,8 +31,8 @@ ls::PcmData Silence(double seconds, int rate = 1000, int channels = 1) {
 
 void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
     fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 void Set16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
@@ -40,7 +40,8 @@ void Set16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
     b[at + 1] = uint8_t(v >> 8);
 }
 void Set32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
 
 // ---- the WAV reader ---------------------------------------------------------------------------
@@ -60,11 +61,11 @@ TEST(Wav, ReadsWhatItWritesAndConverts8Bit) {
     EXPECT_EQ(back.FrameCount(), 3u);
 
     // 8-bit is unsigned around 128; an odd-sized chunk before "data" is padded to even.
-    std::vector<uint8_t> eight = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
-                                  'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
-                                  0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 8, 0,
-                                  'L', 'I', 'S', 'T', 3, 0, 0, 0, 'x', 'y', 'z', 0,
-                                  'd', 'a', 't', 'a', 3, 0, 0, 0, 128, 0, 255};
+    std::vector<uint8_t> eight = {'R', 'I', 'F', 'F', 0,  0, 0, 0, 'W', 'A', 'V', 'E',
+                                  'f', 'm', 't', ' ', 16, 0, 0, 0, 1,   0,   1,   0,
+                                  0,   0,   0,   0,   0,  0, 0, 0, 1,   0,   8,   0,
+                                  'L', 'I', 'S', 'T', 3,  0, 0, 0, 'x', 'y', 'z', 0,
+                                  'd', 'a', 't', 'a', 3,  0, 0, 0, 128, 0,   255};
     Set32(eight, 24, 8000);
     ASSERT_TRUE(ls::ParseWav(eight, "b.wav", back, error)) << error;
     EXPECT_EQ(back.Samples, (std::vector<int16_t>{0, -32768, 127 << 8}));
@@ -127,7 +128,8 @@ TEST(AudioClip, EveryWavInSoundsIsAClipWithItsDuration) {
     ASSERT_NE(broken, nullptr);
     EXPECT_FALSE(broken->IsLoaded());
     EXPECT_EQ(log.Count(ls::LogLevel::Error, "AudioClip \"broken\": "), 1);
-    EXPECT_TRUE(log.Contains((dir.Path() / "sounds" / "broken.wav").string() + ": not a RIFF/WAVE file"));
+    EXPECT_TRUE(
+        log.Contains((dir.Path() / "sounds" / "broken.wav").string() + ": not a RIFF/WAVE file"));
     ls::AudioClip::SetContentRoot({});
 }
 

@@ -31,7 +31,9 @@ public:
     ls::Ref<ProbeAsset> Next;
     ls::TemplateRef Level;
     static void Reflect(ls::FieldTable<ProbeAsset>& t) {
-        t.Field("Speed", &ProbeAsset::Speed).Field("Next", &ProbeAsset::Next).Field("Level", &ProbeAsset::Level);
+        t.Field("Speed", &ProbeAsset::Speed)
+            .Field("Next", &ProbeAsset::Next)
+            .Field("Level", &ProbeAsset::Level);
     }
 };
 
@@ -149,7 +151,8 @@ TEST_F(ContentTest, ExampleSceneShowsEveryFeature) {
 
 TEST_F(ContentTest, InstantiateAtPlaceAndDumpRoundTrips) {
     const ls::Template* runner = library.FindTemplate("runner");
-    ls::GameObject* a = ls::Instantiate(world, *runner, glm::vec3(1, 2, 3), ls::EulerToQuat({0, 180, 0}));
+    ls::GameObject* a =
+        ls::Instantiate(world, *runner, glm::vec3(1, 2, 3), ls::EulerToQuat({0, 180, 0}));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->GetTransform().GetPosition(), glm::vec3(1, 2, 3));
     EXPECT_NEAR(a->GetTransform().GetEulerAngles().y, 180.0f, 1e-3f);
@@ -185,7 +188,8 @@ TEST_P(ContentErrors, NameTheFileAndPath) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "templates");
     std::filesystem::create_directories(dir / "config");
-    std::ofstream(dir / "templates/good.json") << R"({"name": "Good", "children": [{"name": "kid"}]})";
+    std::ofstream(dir / "templates/good.json")
+        << R"({"name": "Good", "children": [{"name": "kid"}]})";
     std::ofstream(dir / "config/good.json") << R"({"type": "ProbeAsset", "name": "Fine"})";
     std::filesystem::create_directories((dir / bad.file).parent_path());
     std::ofstream(dir / bad.file) << bad.text;
@@ -201,7 +205,8 @@ TEST_P(ContentErrors, NameTheFileAndPath) {
         EXPECT_EQ(library.FindTemplate("bad"), nullptr);
     }
     size_t fromBadFile = 0;
-    for (const auto& def : library.AssetDefinitions()) fromBadFile += def.File == bad.file;
+    for (const auto& def : library.AssetDefinitions())
+        fromBadFile += def.File == bad.file;
     EXPECT_EQ(fromBadFile, 0u);
     std::filesystem::remove_all(dir);
 }
@@ -214,54 +219,70 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unknown_component", "templates/bad.json",
                 R"({"name": "B", "components": [{"type": "Probe"}, {"type": "Rocket"}]})",
                 "templates/bad.json: /components/1/type: unknown component type \"Rocket\""},
-        BadFile{"unknown_field", "templates/bad.json",
-                R"({"name": "B", "children": [{"components": [{"type": "Probe", "Max_Speed": 3}]}]})",
-                "templates/bad.json: /children/0/components/0/Max_Speed: unknown field of Probe"},
+        BadFile{
+            "unknown_field", "templates/bad.json",
+            R"({"name": "B", "children": [{"components": [{"type": "Probe", "Max_Speed": 3}]}]})",
+            "templates/bad.json: /children/0/components/0/Max_Speed: unknown field of Probe"},
         BadFile{"wrong_type", "templates/bad.json",
                 R"({"name": "B", "components": [{"type": "Probe", "Count": "fast"}]})",
                 "templates/bad.json: /components/0/Count: expected a whole number, got \"fast\""},
-        BadFile{"wrong_enum", "templates/bad.json",
-                R"({"name": "B", "components": [{"type": "Probe", "Mode": "Warp"}]})",
-                "templates/bad.json: /components/0/Mode: unknown value \"Warp\" for enum(Slow|Fast)"},
-        BadFile{"bad_record_field", "templates/bad.json",
-                R"({"name": "B", "components": [{"type": "Probe", "Records": [{"Name": "x", "Value": true}]}]})",
-                "templates/bad.json: /components/0/Records/0/Value: expected a number, got true"},
+        BadFile{
+            "wrong_enum", "templates/bad.json",
+            R"({"name": "B", "components": [{"type": "Probe", "Mode": "Warp"}]})",
+            "templates/bad.json: /components/0/Mode: unknown value \"Warp\" for enum(Slow|Fast)"},
+        BadFile{
+            "bad_record_field", "templates/bad.json",
+            R"({"name": "B", "components": [{"type": "Probe", "Records": [{"Name": "x", "Value": true}]}]})",
+            "templates/bad.json: /components/0/Records/0/Value: expected a number, got true"},
         BadFile{"unresolved_ref", "templates/bad.json",
                 R"({"name": "B", "components": [{"type": "Probe", "Board": {"ref": "nobody"}}]})",
-                "templates/bad.json: /components/0/Board: unresolved reference \"nobody\": no object there"},
-        BadFile{"ref_wrong_component", "templates/bad.json",
-                R"({"name": "B", "children": [{"name": "kid"}], "components": [{"type": "Probe", "Others": [{"ref": "kid"}]}]})",
-                "templates/bad.json: /components/0/Others/0: unresolved reference \"kid\": 'kid' has no Probe"},
+                "templates/bad.json: /components/0/Board: unresolved reference \"nobody\": no "
+                "object there"},
+        BadFile{
+            "ref_wrong_component", "templates/bad.json",
+            R"({"name": "B", "children": [{"name": "kid"}], "components": [{"type": "Probe", "Others": [{"ref": "kid"}]}]})",
+            "templates/bad.json: /components/0/Others/0: unresolved reference \"kid\": 'kid' has "
+            "no Probe"},
         BadFile{"unresolved_asset", "templates/bad.json",
                 R"({"name": "B", "components": [{"type": "Probe", "Config": {"asset": "Nope"}}]})",
                 "templates/bad.json: /components/0/Config: unresolved asset \"Nope\" (ProbeAsset)"},
         BadFile{"unresolved_template", "templates/bad.json",
                 R"({"name": "B", "children": [{"template": "ghost"}]})",
                 "templates/bad.json: /children/0/template: unresolved template \"ghost\""},
-        BadFile{"self_nesting", "templates/bad.json", R"({"name": "B", "children": [{"template": "bad"}]})",
+        BadFile{"self_nesting", "templates/bad.json",
+                R"({"name": "B", "children": [{"template": "bad"}]})",
                 "templates/bad.json: /children/0/template: template \"bad\" contains itself"},
-        BadFile{"bad_override_path", "templates/bad.json",
-                R"({"name": "B", "children": [{"template": "good", "overrides": {"ghost": {"active": false}}}]})",
-                "templates/bad.json: /children/0/overrides/ghost: no object \"ghost\" in the nested template"},
-        BadFile{"unknown_key", "templates/bad.json", R"({"name": "B", "children": [{"nmae": "typo"}]})",
+        BadFile{
+            "bad_override_path", "templates/bad.json",
+            R"({"name": "B", "children": [{"template": "good", "overrides": {"ghost": {"active": false}}}]})",
+            "templates/bad.json: /children/0/overrides/ghost: no object \"ghost\" in the nested "
+            "template"},
+        BadFile{"unknown_key", "templates/bad.json",
+                R"({"name": "B", "children": [{"nmae": "typo"}]})",
                 "templates/bad.json: /children/0/nmae: unknown key"},
-        BadFile{"bad_transform", "templates/bad.json", R"({"name": "B", "transform": {"position": [1, 2]}})",
-                "templates/bad.json: /transform/position: expected a list of 3 numbers, got a list"},
+        BadFile{
+            "bad_transform", "templates/bad.json",
+            R"({"name": "B", "transform": {"position": [1, 2]}})",
+            "templates/bad.json: /transform/position: expected a list of 3 numbers, got a list"},
         BadFile{"asset_unknown_type", "config/bad.json", R"({"type": "Spaceship", "name": "X"})",
                 "config/bad.json: /type: unknown asset type \"Spaceship\""},
-        BadFile{"asset_bad_field", "config/bad.json",
-                R"({"assets": [{"type": "ProbeAsset", "name": "A"}, {"type": "ProbeAsset", "name": "B", "fields": {"Speed": "x"}}]})",
-                "config/bad.json: /assets/1/fields/Speed: expected a number, got \"x\""},
+        BadFile{
+            "asset_bad_field", "config/bad.json",
+            R"({"assets": [{"type": "ProbeAsset", "name": "A"}, {"type": "ProbeAsset", "name": "B", "fields": {"Speed": "x"}}]})",
+            "config/bad.json: /assets/1/fields/Speed: expected a number, got \"x\""},
         BadFile{"asset_object_ref", "config/bad.json",
                 R"({"type": "ProbeAsset", "name": "A", "fields": {"Next": {"ref": "x"}}})",
-                "config/bad.json: /fields/Next: object references are not allowed here (only assets and templates)"}),
+                "config/bad.json: /fields/Next: object references are not allowed here (only "
+                "assets and templates)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContentErrorsFollow, TemplateNestingARefusedTemplateIsRefusedToo) {
     RegisterProbes();
     ls::ContentLibrary library;
-    library.AddTemplate("broken", R"({"name": "X", "components": [{"type": "Nope"}]})"_json, "templates/broken.json");
-    library.AddTemplate("user", R"({"name": "U", "children": [{"template": "broken"}]})"_json, "templates/user.json");
+    library.AddTemplate("broken", R"({"name": "X", "components": [{"type": "Nope"}]})"_json,
+                        "templates/broken.json");
+    library.AddTemplate("user", R"({"name": "U", "children": [{"template": "broken"}]})"_json,
+                        "templates/user.json");
     ls::World world;
     std::vector<ls::ContentError> errors;
     EXPECT_EQ(ls::Instantiate(world, *library.FindTemplate("user"), nullptr, &errors), nullptr);

@@ -21,7 +21,8 @@ public:
 
 private:
     void Write(const char* what, Collider& other) {
-        if (Events) Events->push_back(Str(GetName(), " ", what, " ", other.GetGameObject().GetName()));
+        if (Events)
+            Events->push_back(Str(GetName(), " ", what, " ", other.GetGameObject().GetName()));
     }
 };
 
@@ -81,7 +82,8 @@ protected:
     std::vector<std::string> events;
 
     void Step(int steps = 1) {
-        for (int i = 0; i < steps; ++i) world.Step(world.Time().FixedDeltaTime);
+        for (int i = 0; i < steps; ++i)
+            world.Step(world.Time().FixedDeltaTime);
     }
 
     GameObject& Make(const std::string& name, const ShapeDesc& shape, bool trigger = false) {
@@ -89,11 +91,15 @@ protected:
         AddShape(go, shape, trigger);
         return go;
     }
-    GameObject& Sphere(const std::string& name, glm::vec3 position, float radius, bool trigger = false) {
-        return Make(name, {.Shape = ColliderShape::Sphere, .Position = position, .Radius = radius}, trigger);
+    GameObject& Sphere(const std::string& name, glm::vec3 position, float radius,
+                       bool trigger = false) {
+        return Make(name, {.Shape = ColliderShape::Sphere, .Position = position, .Radius = radius},
+                    trigger);
     }
-    GameObject& Box(const std::string& name, glm::vec3 position, glm::vec3 size, bool trigger = false) {
-        return Make(name, {.Shape = ColliderShape::Box, .Position = position, .Size = size}, trigger);
+    GameObject& Box(const std::string& name, glm::vec3 position, glm::vec3 size,
+                    bool trigger = false) {
+        return Make(name, {.Shape = ColliderShape::Box, .Position = position, .Size = size},
+                    trigger);
     }
 
     TriggerRecorder& Listen(GameObject& go) {

@@ -24,23 +24,112 @@ struct RayCase {
 };
 
 const RayCase RayCases[] = {
-    {"sphere", {.Shape = ColliderShape::Sphere, .Position = {0, 0, 5}, .Radius = 1}, {0, 0, 0}, {0, 0, 1}, 4, {0, 0, -1}},
-    {"sphere, direction not normalised", {.Shape = ColliderShape::Sphere, .Position = {0, 0, 5}, .Radius = 1}, {0, 0, 0}, {0, 0, 7}, 4, {0, 0, -1}},
-    {"sphere grazed off-centre", {.Shape = ColliderShape::Sphere, .Position = {0, 0, 5}, .Radius = 1}, {0.6f, 0, 0}, {0, 0, 1}, 4.2f, {0.6f, 0, -0.8f}},
-    {"sphere missed", {.Shape = ColliderShape::Sphere, .Position = {0, 0, 5}, .Radius = 1}, {1.1f, 0, 0}, {0, 0, 1}, -1, {}},
-    {"sphere behind", {.Shape = ColliderShape::Sphere, .Position = {0, 0, -5}, .Radius = 1}, {0, 0, 0}, {0, 0, 1}, -1, {}},
-    {"scaled sphere takes the largest axis", {.Shape = ColliderShape::Sphere, .Position = {0, 0, 5}, .Scale = {1, 3, 1}, .Radius = 0.5f}, {0, 0, 0}, {0, 0, 1}, 3.5f, {0, 0, -1}},
-    {"box", {.Shape = ColliderShape::Box, .Position = {0, 0, 5}, .Size = {2, 2, 2}}, {0, 0, 0}, {0, 0, 1}, 4, {0, 0, -1}},
-    {"box turned: its long side faces the ray", {.Shape = ColliderShape::Box, .Position = {0, 0, 5}, .Euler = {0, 90, 0}, .Size = {4, 1, 1}}, {0, 0, 0}, {0, 0, 1}, 3, {0, 0, -1}},
-    {"box turned 45: the ray meets a slanted face", {.Shape = ColliderShape::Box, .Position = {0, 0, 5}, .Euler = {0, 45, 0}, .Size = {2, 2, 2}}, {-0.5f, 0, 0}, {0, 0, 1}, 5 - (std::sqrt(2.0f) - 0.5f), {-0.70710678f, 0, -0.70710678f}},
-    {"box from above", {.Shape = ColliderShape::Box, .Position = {0, 0, 0}, .Size = {10, 1, 10}}, {3, 10, 3}, {0, -1, 0}, 9.5f, {0, 1, 0}},
-    {"box with Center and scale", {.Shape = ColliderShape::Box, .Position = {0, 0, 5}, .Scale = glm::vec3(2), .Size = glm::vec3(1), .Center = {0, 0, 1}}, {0, 0, 0}, {0, 0, 1}, 6, {0, 0, -1}},
-    {"box missed past its corner", {.Shape = ColliderShape::Box, .Position = {0, 0, 5}, .Euler = {0, 45, 0}, .Size = {2, 2, 2}}, {1.5f, 0, 0}, {0, 0, 1}, -1, {}},
-    {"capsule side", {.Shape = ColliderShape::Capsule, .Position = {0, 0, 5}, .Height = 3, .Direction = 0}, {0.5f, 0, 0}, {0, 0, 1}, 4.5f, {0, 0, -1}},
-    {"capsule from above", {.Shape = ColliderShape::Capsule, .Position = {0, 0, 5}, .Height = 3, .Direction = 0}, {0, 5, 5}, {0, -1, 0}, 4.5f, {0, 1, 0}},
-    {"capsule tip", {.Shape = ColliderShape::Capsule, .Position = {0, 0, 5}, .Height = 3, .Direction = 0}, {5, 0, 5}, {-1, 0, 0}, 3.5f, {1, 0, 0}},
-    {"capsule along its axis", {.Shape = ColliderShape::Capsule, .Position = {0, 0, 5}, .Height = 3, .Direction = 2}, {0, 0, 0}, {0, 0, 1}, 3.5f, {0, 0, -1}},
-    {"capsule missed beside its cap", {.Shape = ColliderShape::Capsule, .Position = {0, 0, 5}, .Height = 3, .Direction = 0}, {1.45f, 0.45f, 0}, {0, 0, 1}, -1, {}},
+    {"sphere",
+     {.Shape = ColliderShape::Sphere, .Position = {0, 0, 5}, .Radius = 1},
+     {0, 0, 0},
+     {0, 0, 1},
+     4,
+     {0, 0, -1}},
+    {"sphere, direction not normalised",
+     {.Shape = ColliderShape::Sphere, .Position = {0, 0, 5}, .Radius = 1},
+     {0, 0, 0},
+     {0, 0, 7},
+     4,
+     {0, 0, -1}},
+    {"sphere grazed off-centre",
+     {.Shape = ColliderShape::Sphere, .Position = {0, 0, 5}, .Radius = 1},
+     {0.6f, 0, 0},
+     {0, 0, 1},
+     4.2f,
+     {0.6f, 0, -0.8f}},
+    {"sphere missed",
+     {.Shape = ColliderShape::Sphere, .Position = {0, 0, 5}, .Radius = 1},
+     {1.1f, 0, 0},
+     {0, 0, 1},
+     -1,
+     {}},
+    {"sphere behind",
+     {.Shape = ColliderShape::Sphere, .Position = {0, 0, -5}, .Radius = 1},
+     {0, 0, 0},
+     {0, 0, 1},
+     -1,
+     {}},
+    {"scaled sphere takes the largest axis",
+     {.Shape = ColliderShape::Sphere, .Position = {0, 0, 5}, .Scale = {1, 3, 1}, .Radius = 0.5f},
+     {0, 0, 0},
+     {0, 0, 1},
+     3.5f,
+     {0, 0, -1}},
+    {"box",
+     {.Shape = ColliderShape::Box, .Position = {0, 0, 5}, .Size = {2, 2, 2}},
+     {0, 0, 0},
+     {0, 0, 1},
+     4,
+     {0, 0, -1}},
+    {"box turned: its long side faces the ray",
+     {.Shape = ColliderShape::Box, .Position = {0, 0, 5}, .Euler = {0, 90, 0}, .Size = {4, 1, 1}},
+     {0, 0, 0},
+     {0, 0, 1},
+     3,
+     {0, 0, -1}},
+    {"box turned 45: the ray meets a slanted face",
+     {.Shape = ColliderShape::Box, .Position = {0, 0, 5}, .Euler = {0, 45, 0}, .Size = {2, 2, 2}},
+     {-0.5f, 0, 0},
+     {0, 0, 1},
+     5 - (std::sqrt(2.0f) - 0.5f),
+     {-0.70710678f, 0, -0.70710678f}},
+    {"box from above",
+     {.Shape = ColliderShape::Box, .Position = {0, 0, 0}, .Size = {10, 1, 10}},
+     {3, 10, 3},
+     {0, -1, 0},
+     9.5f,
+     {0, 1, 0}},
+    {"box with Center and scale",
+     {.Shape = ColliderShape::Box,
+      .Position = {0, 0, 5},
+      .Scale = glm::vec3(2),
+      .Size = glm::vec3(1),
+      .Center = {0, 0, 1}},
+     {0, 0, 0},
+     {0, 0, 1},
+     6,
+     {0, 0, -1}},
+    {"box missed past its corner",
+     {.Shape = ColliderShape::Box, .Position = {0, 0, 5}, .Euler = {0, 45, 0}, .Size = {2, 2, 2}},
+     {1.5f, 0, 0},
+     {0, 0, 1},
+     -1,
+     {}},
+    {"capsule side",
+     {.Shape = ColliderShape::Capsule, .Position = {0, 0, 5}, .Height = 3, .Direction = 0},
+     {0.5f, 0, 0},
+     {0, 0, 1},
+     4.5f,
+     {0, 0, -1}},
+    {"capsule from above",
+     {.Shape = ColliderShape::Capsule, .Position = {0, 0, 5}, .Height = 3, .Direction = 0},
+     {0, 5, 5},
+     {0, -1, 0},
+     4.5f,
+     {0, 1, 0}},
+    {"capsule tip",
+     {.Shape = ColliderShape::Capsule, .Position = {0, 0, 5}, .Height = 3, .Direction = 0},
+     {5, 0, 5},
+     {-1, 0, 0},
+     3.5f,
+     {1, 0, 0}},
+    {"capsule along its axis",
+     {.Shape = ColliderShape::Capsule, .Position = {0, 0, 5}, .Height = 3, .Direction = 2},
+     {0, 0, 0},
+     {0, 0, 1},
+     3.5f,
+     {0, 0, -1}},
+    {"capsule missed beside its cap",
+     {.Shape = ColliderShape::Capsule, .Position = {0, 0, 5}, .Height = 3, .Direction = 0},
+     {1.45f, 0.45f, 0},
+     {0, 0, 1},
+     -1,
+     {}},
 };
 
 TEST(RayShapes, NearestEntryPointDistanceAndNormal) {
@@ -77,7 +166,8 @@ TEST_F(Ray, StartingInsideAColliderPassesThroughIt) {
     ASSERT_TRUE(physics.Raycast({0, 0, 0.5f}, {0, 0, 1}, 10, AllLayers, &hit));
     EXPECT_EQ(hit.Collider->GetGameObject().GetName(), "ahead");
     EXPECT_NEAR(hit.Distance, 4.5f, 1e-5f);
-    EXPECT_FALSE(physics.Raycast({0, 0, 0.5f}, {0, 0, -1}, 10)) << "only colliders it starts in, behind";
+    EXPECT_FALSE(physics.Raycast({0, 0, 0.5f}, {0, 0, -1}, 10))
+        << "only colliders it starts in, behind";
 }
 
 TEST_F(Ray, LayerMaskTriggersAndLength) {
@@ -90,7 +180,8 @@ TEST_F(Ray, LayerMaskTriggersAndLength) {
 
     auto first = [&](uint32_t mask, float length = 20, RayTriggers triggers = RayTriggers::Hit) {
         RaycastHit hit;
-        if (!physics.Raycast({0, 0, 0}, {0, 0, 1}, length, mask, &hit, triggers)) return std::string("-");
+        if (!physics.Raycast({0, 0, 0}, {0, 0, 1}, length, mask, &hit, triggers))
+            return std::string("-");
         return std::string(hit.Collider->GetGameObject().GetName());
     };
     EXPECT_EQ(first(AllLayers), "stop line") << "triggers are hit by default";
@@ -179,7 +270,8 @@ TEST_F(Ray, CastInFixedUpdateSeesLastFramesMoves) {
     // Frame 1 has no FixedUpdate (nothing started); the runner walks 1 per frame from 7.4, so
     // its near side is at 5.9 (out of reach), 4.9 and 3.9 when frames 2 to 4 cast.
     using ::testing::FloatNear;
-    EXPECT_THAT(eyes.Seen, ::testing::ElementsAre(-1, FloatNear(4.9f, 1e-4f), FloatNear(3.9f, 1e-4f)));
+    EXPECT_THAT(eyes.Seen,
+                ::testing::ElementsAre(-1, FloatNear(4.9f, 1e-4f), FloatNear(3.9f, 1e-4f)));
 }
 
 } // namespace

@@ -72,42 +72,117 @@ const ShapeDesc TurnedSquareZ{.Shape = ColliderShape::Box, .Euler = {0, 0, 45}};
 ShapeDesc SmallSphereAt(glm::vec3 p, float r = 0.2f) {
     return {.Shape = ColliderShape::Sphere, .Position = p, .Radius = r};
 }
-ShapeDesc BoxAt(glm::vec3 p) { return {.Shape = ColliderShape::Box, .Position = p}; }
+ShapeDesc BoxAt(glm::vec3 p) {
+    return {.Shape = ColliderShape::Box, .Position = p};
+}
 
 const OverlapCase OverlapCases[] = {
     {"spheres close", UnitSphere, SmallSphereAt({0.9f, 0, 0}, 0.5f), true},
     {"spheres apart", UnitSphere, SmallSphereAt({1.1f, 0, 0}, 0.5f), false},
     {"spheres diagonal, boxes overlap", UnitSphere, SmallSphereAt({0.8f, 0.8f, 0}, 0.5f), false},
-    {"turned box face is nearer than its bounds", Turned45Box, SmallSphereAt({0.6f, 0, 0.6f}), false},
+    {"turned box face is nearer than its bounds", Turned45Box, SmallSphereAt({0.6f, 0, 0.6f}),
+     false},
     {"turned box corner", Turned45Box, SmallSphereAt({0.85f, 0, 0}), true},
     {"turned box edge against box", TurnedSquareZ, BoxAt({1.15f, 0, 0}), true},
     {"turned box edge short of box", TurnedSquareZ, BoxAt({1.25f, 0, 0}), false},
-    {"scaled box reaches", {.Shape = ColliderShape::Box, .Scale = {2, 1, 1}}, SmallSphereAt({1.1f, 0, 0}), true},
-    {"scaled box short", {.Shape = ColliderShape::Box, .Scale = {2, 1, 1}}, SmallSphereAt({1.3f, 0, 0}), false},
-    {"sphere takes largest scale", {.Shape = ColliderShape::Sphere, .Scale = {1, 3, 1}}, SmallSphereAt({1.6f, 0, 0}), true},
-    {"Center moves the shape", {.Shape = ColliderShape::Sphere, .Center = {2, 0, 0}}, SmallSphereAt({2.8f, 0, 0}, 0.5f), true},
-    {"Center leaves the origin", {.Shape = ColliderShape::Sphere, .Center = {2, 0, 0}}, SmallSphereAt({0.8f, 0, 0}, 0.5f), false},
-    {"Center is scaled", {.Shape = ColliderShape::Sphere, .Scale = glm::vec3(2), .Center = {1, 0, 0}}, SmallSphereAt({3.4f, 0, 0}, 0.5f), true},
-    {"Center scaled, apart", {.Shape = ColliderShape::Sphere, .Scale = glm::vec3(2), .Center = {1, 0, 0}}, SmallSphereAt({3.6f, 0, 0}, 0.5f), false},
+    {"scaled box reaches",
+     {.Shape = ColliderShape::Box, .Scale = {2, 1, 1}},
+     SmallSphereAt({1.1f, 0, 0}),
+     true},
+    {"scaled box short",
+     {.Shape = ColliderShape::Box, .Scale = {2, 1, 1}},
+     SmallSphereAt({1.3f, 0, 0}),
+     false},
+    {"sphere takes largest scale",
+     {.Shape = ColliderShape::Sphere, .Scale = {1, 3, 1}},
+     SmallSphereAt({1.6f, 0, 0}),
+     true},
+    {"Center moves the shape",
+     {.Shape = ColliderShape::Sphere, .Center = {2, 0, 0}},
+     SmallSphereAt({2.8f, 0, 0}, 0.5f),
+     true},
+    {"Center leaves the origin",
+     {.Shape = ColliderShape::Sphere, .Center = {2, 0, 0}},
+     SmallSphereAt({0.8f, 0, 0}, 0.5f),
+     false},
+    {"Center is scaled",
+     {.Shape = ColliderShape::Sphere, .Scale = glm::vec3(2), .Center = {1, 0, 0}},
+     SmallSphereAt({3.4f, 0, 0}, 0.5f),
+     true},
+    {"Center scaled, apart",
+     {.Shape = ColliderShape::Sphere, .Scale = glm::vec3(2), .Center = {1, 0, 0}},
+     SmallSphereAt({3.6f, 0, 0}, 0.5f),
+     false},
     {"capsule cap", {.Shape = ColliderShape::Capsule}, SmallSphereAt({0, 1.4f, 0}, 0.5f), true},
-    {"capsule beyond cap", {.Shape = ColliderShape::Capsule}, SmallSphereAt({0, 1.6f, 0}, 0.5f), false},
+    {"capsule beyond cap",
+     {.Shape = ColliderShape::Capsule},
+     SmallSphereAt({0, 1.6f, 0}, 0.5f),
+     false},
     {"capsule side", {.Shape = ColliderShape::Capsule}, SmallSphereAt({0.9f, 0.4f, 0}, 0.5f), true},
-    {"capsule along X", {.Shape = ColliderShape::Capsule, .Direction = 0}, SmallSphereAt({1.4f, 0, 0}, 0.5f), true},
-    {"capsule along X is thin in Y", {.Shape = ColliderShape::Capsule, .Direction = 0}, SmallSphereAt({0, 1.1f, 0}, 0.5f), false},
-    {"capsule along Z tip in box", {.Shape = ColliderShape::Capsule, .Height = 4, .Direction = 2}, BoxAt({0, 0, 2.4f}), true},
-    {"capsule along Z short of box", {.Shape = ColliderShape::Capsule, .Height = 4, .Direction = 2}, BoxAt({0, 0, 2.6f}), false},
-    {"capsules crossed", {.Shape = ColliderShape::Capsule, .Direction = 0}, {.Shape = ColliderShape::Capsule, .Position = {0, 0.9f, 0}, .Direction = 2}, true},
-    {"capsules crossed, apart", {.Shape = ColliderShape::Capsule, .Direction = 0}, {.Shape = ColliderShape::Capsule, .Position = {0, 1.1f, 0}, .Direction = 2}, false},
-    {"capsules end to end", {.Shape = ColliderShape::Capsule}, {.Shape = ColliderShape::Capsule, .Position = {0.3f, 1.9f, 0}}, true},
-    {"capsules end to end, apart", {.Shape = ColliderShape::Capsule}, {.Shape = ColliderShape::Capsule, .Position = {0.3f, 2.1f, 0}}, false},
-    {"capsule along a turned box corner", Turned45Box, {.Shape = ColliderShape::Capsule, .Position = {1.1f, 0, 0}, .Direction = 2}, true},
-    {"capsule short of a turned box corner", Turned45Box, {.Shape = ColliderShape::Capsule, .Position = {1.25f, 0, 0}, .Direction = 2}, false},
-    {"tilted capsule over a box edge", {.Shape = ColliderShape::Box}, {.Shape = ColliderShape::Capsule, .Position = {0.8f, 0.8f, 0}, .Euler = {0, 0, 45}}, true},
-    {"tilted capsule clear of a box edge", {.Shape = ColliderShape::Box}, {.Shape = ColliderShape::Capsule, .Position = {0.95f, 0.95f, 0}, .Euler = {0, 0, 45}}, false},
-    {"two turned boxes edge to edge", Turned45Box, {.Shape = ColliderShape::Box, .Position = {1.15f, 0, 0}, .Euler = {0, 45, 0}}, true},
-    {"two turned boxes apart", Turned45Box, {.Shape = ColliderShape::Box, .Position = {1.5f, 0, 0}, .Euler = {0, 45, 0}}, false},
-    {"short capsule is a sphere", {.Shape = ColliderShape::Capsule, .Height = 0.2f}, SmallSphereAt({0, 0.9f, 0}, 0.5f), true},
-    {"short capsule, apart", {.Shape = ColliderShape::Capsule, .Height = 0.2f}, SmallSphereAt({0, 1.1f, 0}, 0.5f), false},
+    {"capsule along X",
+     {.Shape = ColliderShape::Capsule, .Direction = 0},
+     SmallSphereAt({1.4f, 0, 0}, 0.5f),
+     true},
+    {"capsule along X is thin in Y",
+     {.Shape = ColliderShape::Capsule, .Direction = 0},
+     SmallSphereAt({0, 1.1f, 0}, 0.5f),
+     false},
+    {"capsule along Z tip in box",
+     {.Shape = ColliderShape::Capsule, .Height = 4, .Direction = 2},
+     BoxAt({0, 0, 2.4f}),
+     true},
+    {"capsule along Z short of box",
+     {.Shape = ColliderShape::Capsule, .Height = 4, .Direction = 2},
+     BoxAt({0, 0, 2.6f}),
+     false},
+    {"capsules crossed",
+     {.Shape = ColliderShape::Capsule, .Direction = 0},
+     {.Shape = ColliderShape::Capsule, .Position = {0, 0.9f, 0}, .Direction = 2},
+     true},
+    {"capsules crossed, apart",
+     {.Shape = ColliderShape::Capsule, .Direction = 0},
+     {.Shape = ColliderShape::Capsule, .Position = {0, 1.1f, 0}, .Direction = 2},
+     false},
+    {"capsules end to end",
+     {.Shape = ColliderShape::Capsule},
+     {.Shape = ColliderShape::Capsule, .Position = {0.3f, 1.9f, 0}},
+     true},
+    {"capsules end to end, apart",
+     {.Shape = ColliderShape::Capsule},
+     {.Shape = ColliderShape::Capsule, .Position = {0.3f, 2.1f, 0}},
+     false},
+    {"capsule along a turned box corner",
+     Turned45Box,
+     {.Shape = ColliderShape::Capsule, .Position = {1.1f, 0, 0}, .Direction = 2},
+     true},
+    {"capsule short of a turned box corner",
+     Turned45Box,
+     {.Shape = ColliderShape::Capsule, .Position = {1.25f, 0, 0}, .Direction = 2},
+     false},
+    {"tilted capsule over a box edge",
+     {.Shape = ColliderShape::Box},
+     {.Shape = ColliderShape::Capsule, .Position = {0.8f, 0.8f, 0}, .Euler = {0, 0, 45}},
+     true},
+    {"tilted capsule clear of a box edge",
+     {.Shape = ColliderShape::Box},
+     {.Shape = ColliderShape::Capsule, .Position = {0.95f, 0.95f, 0}, .Euler = {0, 0, 45}},
+     false},
+    {"two turned boxes edge to edge",
+     Turned45Box,
+     {.Shape = ColliderShape::Box, .Position = {1.15f, 0, 0}, .Euler = {0, 45, 0}},
+     true},
+    {"two turned boxes apart",
+     Turned45Box,
+     {.Shape = ColliderShape::Box, .Position = {1.5f, 0, 0}, .Euler = {0, 45, 0}},
+     false},
+    {"short capsule is a sphere",
+     {.Shape = ColliderShape::Capsule, .Height = 0.2f},
+     SmallSphereAt({0, 0.9f, 0}, 0.5f),
+     true},
+    {"short capsule, apart",
+     {.Shape = ColliderShape::Capsule, .Height = 0.2f},
+     SmallSphereAt({0, 1.1f, 0}, 0.5f),
+     false},
 };
 
 TEST(TriggerShapes, OverlapIsRealShapeOverlap) {
@@ -174,8 +249,10 @@ TEST_F(Trigger, DeliveryOrderFollowsCreation) {
 
     // Many pairs at once: sorted, and the same on every run.
     std::vector<GameObject*> crowd;
-    for (int i = 0; i < 6; ++i) crowd.push_back(&Sphere(Str("p", i), {0, 30, float(i) * 0.1f}, 0.3f, true));
-    for (GameObject* p : crowd) Listen(*p);
+    for (int i = 0; i < 6; ++i)
+        crowd.push_back(&Sphere(Str("p", i), {0, 30, float(i) * 0.1f}, 0.3f, true));
+    for (GameObject* p : crowd)
+        Listen(*p);
     Step();
     Events all = TakeEvents();
     ASSERT_EQ(all.size(), 30u); // 15 pairs, both sides
@@ -201,10 +278,18 @@ TEST_F(Trigger, SwitchedOffPairsLeaveWithoutExit) {
 
         Collider& carCollider = *car.GetComponent<Collider>();
         switch (how) {
-        case SwitchOff::Deactivate: car.SetActive(false); break;
-        case SwitchOff::DisableCollider: carCollider.SetEnabled(false); break;
-        case SwitchOff::Destroy: world.Destroy(car); break;
-        case SwitchOff::DestroyImmediate: world.DestroyImmediate(car); break;
+        case SwitchOff::Deactivate:
+            car.SetActive(false);
+            break;
+        case SwitchOff::DisableCollider:
+            carCollider.SetEnabled(false);
+            break;
+        case SwitchOff::Destroy:
+            world.Destroy(car);
+            break;
+        case SwitchOff::DestroyImmediate:
+            world.DestroyImmediate(car);
+            break;
         }
         Step(2);
         EXPECT_THAT(TakeEvents(), IsEmpty());
@@ -242,8 +327,10 @@ class SwitchOffOther : public Component {
 public:
     bool Destroy = false;
     void OnTriggerEnter(Collider& other) override {
-        if (Destroy) GetWorld().DestroyImmediate(other.GetGameObject());
-        else other.GetGameObject().SetActive(false);
+        if (Destroy)
+            GetWorld().DestroyImmediate(other.GetGameObject());
+        else
+            other.GetGameObject().SetActive(false);
     }
 };
 
@@ -274,9 +361,9 @@ TEST_F(Trigger, HandlerSwitchingOffTheOtherStopsThePair) {
             other.SetActive(true);
             light.GetComponent<SwitchOffOther>()->SetEnabled(false);
             Step();
-            EXPECT_THAT(TakeEvents(),
-                        ElementsAre("light enter pickup", "pickup enter light", "light enter other",
-                                    "other enter light", "pickup enter other", "other enter pickup"));
+            EXPECT_THAT(TakeEvents(), ElementsAre("light enter pickup", "pickup enter light",
+                                                  "light enter other", "other enter light",
+                                                  "pickup enter other", "other enter pickup"));
             world.DestroyImmediate(pickup);
             world.DestroyImmediate(other);
         }
@@ -371,7 +458,8 @@ TEST(PhysicsTypes, ContentNamesAndFields) {
         const TypeInfo* type = TypeRegistry::Global().Find(e.Type);
         ASSERT_NE(type, nullptr) << e.Type;
         EXPECT_TRUE(type->Create) << e.Type;
-        for (const char* f : e.Fields) EXPECT_NE(type->FindField(f), nullptr) << e.Type << "." << f;
+        for (const char* f : e.Fields)
+            EXPECT_NE(type->FindField(f), nullptr) << e.Type << "." << f;
     }
 }
 

@@ -29,7 +29,8 @@ void WriteFile(const fs::path& file, const std::string& text) {
 std::vector<fs::path> KeptAside(const fs::path& dir) {
     std::vector<fs::path> out;
     for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) out.push_back(e.path());
+        if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0)
+            out.push_back(e.path());
     return out;
 }
 
@@ -38,12 +39,16 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : m_name(name) {
         if (const char* old = std::getenv(name)) m_old = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (m_old) setenv(m_name, m_old->c_str(), 1);
-        else unsetenv(m_name);
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
     }
 
 private:
@@ -51,7 +56,8 @@ private:
     std::optional<std::string> m_old;
 };
 
-// ---- values --------------------------------------------------------------------------------------
+// ---- values
+// --------------------------------------------------------------------------------------
 
 TEST(PreferenceStore, ValuesAreTypedAndAnotherTypeReadsTheDefault) {
     ls::PreferenceStore store;
@@ -96,7 +102,8 @@ TEST(PreferenceStore, RefusesWhatTheFileCannotHold) {
     EXPECT_FALSE(store.IsDirty());
 }
 
-// ---- the file ---------------------------------------------------------------------------------------
+// ---- the file
+// ---------------------------------------------------------------------------------------
 
 TEST(PreferenceStore, ValuesSurviveAReloadWithTheirTypesInTheDocumentedFormat) {
     TempDir dir;
@@ -163,8 +170,10 @@ TEST(PreferenceStore, AWriteThatFailsBeforeTheRenameLeavesTheOldFile) {
 TEST(PreferenceStore, ABadFileIsKeptAsideAndPlayStartsEmpty) {
     std::string randomBytes;
     std::mt19937 rng(7);
-    for (int i = 0; i < 256; ++i) randomBytes.push_back(char(rng() & 0xff));
-    const std::string good = R"({"int": {"CurrentLevel": 4, "Music": 1}, "float": {}, "string": {}})";
+    for (int i = 0; i < 256; ++i)
+        randomBytes.push_back(char(rng() & 0xff));
+    const std::string good =
+        R"({"int": {"CurrentLevel": 4, "Music": 1}, "float": {}, "string": {}})";
 
     struct Case {
         const char* what;

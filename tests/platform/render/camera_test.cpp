@@ -25,7 +25,8 @@ struct Chase : ::testing::Test {
     // The camera's forward against the way to the look-at point (1 ahead along +Z, 4 ahead).
     float AimError() const {
         const glm::vec3 aim = runner.GetTransform().GetPosition() + glm::vec3(0, 1, 4);
-        return glm::length(camera.GetTransform().Forward() - glm::normalize(aim - CameraPosition()));
+        return glm::length(camera.GetTransform().Forward() -
+                           glm::normalize(aim - CameraPosition()));
     }
 };
 
@@ -48,7 +49,8 @@ TEST_F(Chase, FollowsAMovingTargetWithDampingAndSettlesWhenItStops) {
     EXPECT_LT(AimError(), 1e-3f); // no look damping: always aimed
 
     // Stopped: within a second the gap shrinks to about 1% of what it was.
-    for (int i = 0; i < 60; ++i) world.Step(kDt);
+    for (int i = 0; i < 60; ++i)
+        world.Step(kDt);
     EXPECT_LT(glm::length(CameraPosition() - Desired()), lag * 0.012f);
 }
 
@@ -127,8 +129,8 @@ TEST_F(Chase, NoiseShakesTheCameraByItsGainsAndStopsAtZero) {
     EXPECT_GT(largest, 0.01f);
     EXPECT_LE(largest, 5 * glm::length(noise.PositionAmplitude) * 1.01f);
     EXPECT_GT(moved, 25);
-    EXPECT_GT(glm::length(camera.GetTransform().Forward() -
-                          vcamObject.GetTransform().Forward()), 1e-5f); // it turns too
+    EXPECT_GT(glm::length(camera.GetTransform().Forward() - vcamObject.GetTransform().Forward()),
+              1e-5f); // it turns too
     // The virtual camera's own placement carries no noise.
     EXPECT_LT(glm::length(vcamObject.GetTransform().GetPosition() - still), 1e-4f);
 

@@ -8,7 +8,8 @@ namespace {
 constexpr float kDt = 1.0f / 60;
 
 void RunFor(ls::World& world, float seconds) {
-    for (int i = 0; i < int(seconds / kDt + 0.5f); ++i) world.Step(kDt);
+    for (int i = 0; i < int(seconds / kDt + 0.5f); ++i)
+        world.Step(kDt);
 }
 
 ls::ParticleEffect& Puff(ls::World& world) {

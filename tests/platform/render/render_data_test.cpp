@@ -53,7 +53,8 @@ struct ContentScene : ::testing::Test {
                 "Colors": [{"Name": "_SkyColor1", "Value": "#5AA9F0"}, {"Name": "_SkyColor2", "Value": "#CDE8FF"},
                            {"Name": "_SkyColor3", "Value": "#F2F7FF"}],
                 "Floats": [{"Name": "_SkyExponent1", "Value": 1.5}, {"Name": "_SkyExponent2", "Value": 0.5}]}}
-        ]})"_json, "materials/test.json"));
+        ]})"_json,
+                                      "materials/test.json"));
         ASSERT_TRUE(library.LoadAssets(world));
         ASSERT_TRUE(library.AddTemplate("level", R"({
             "name": "Level",
@@ -65,7 +66,8 @@ struct ContentScene : ::testing::Test {
                 {"name": "road2", "transform": {"position": [0, 0, 20], "scale": [2, 1, 2]},
                  "components": [{"type": "MeshRenderer", "Mesh": "Box", "Materials": [{"asset": "Road"}, {"asset": "Kerb"}]}]}
             ]
-        })"_json, "levels/level.json"));
+        })"_json,
+                                        "levels/level.json"));
         level = ls::Instantiate(world, *library.FindTemplate("level"));
         ASSERT_NE(level, nullptr);
     }
@@ -91,7 +93,8 @@ TEST_F(ContentScene, RecolouringASharedMaterialChangesEveryRendererUsingIt) {
     EXPECT_EQ(after.meshes[1].color, ls::Color::FromHex(0x4E4A5A));
 
     // Assigning a material to one renderer changes that one only.
-    auto* second = level->GetTransform().GetChild(1)->GetGameObject().GetComponent<ls::MeshRenderer>();
+    auto* second =
+        level->GetTransform().GetChild(1)->GetGameObject().GetComponent<ls::MeshRenderer>();
     second->SetMaterial(world.Assets().Find<ls::Material>("Kerb"));
     after = Gather();
     EXPECT_EQ(after.meshes[0].color, ls::Color::FromHex(0x4E4A5A));
@@ -197,17 +200,20 @@ TEST(MaterialContent, EveryShippedMaterialLoads) {
         std::ifstream in(entry.path());
         const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
         EXPECT_FALSE(json.is_discarded()) << entry.path();
-        EXPECT_TRUE(library.AddAssets(json, "materials/" + entry.path().filename().string())) << entry.path();
+        EXPECT_TRUE(library.AddAssets(json, "materials/" + entry.path().filename().string()))
+            << entry.path();
         ++files;
     }
     ls::World world;
     ASSERT_TRUE(library.LoadAssets(world));
-    for (const char* name : {"Road", "Footpath", "Kerb", "Ground", "Sky", "BusYellow", "PlayerShirt"})
+    for (const char* name :
+         {"Road", "Footpath", "Kerb", "Ground", "Sky", "BusYellow", "PlayerShirt"})
         EXPECT_NE(world.Assets().Find<ls::Material>(name), nullptr) << name;
     // The sky starts as the Morning scheme and offers the five gradient properties.
     const auto* sky = world.Assets().Find<ls::Material>("Sky");
     ASSERT_NE(sky, nullptr);
-    for (const char* p : {"_SkyColor1", "_SkyExponent1", "_SkyColor2", "_SkyColor3", "_SkyExponent2"})
+    for (const char* p :
+         {"_SkyColor1", "_SkyExponent1", "_SkyColor2", "_SkyColor3", "_SkyExponent2"})
         EXPECT_TRUE(sky->HasProperty(p)) << p;
     EXPECT_EQ(sky->GetColor("_SkyColor1"), ls::Color::FromHex(0x5AA9F0));
     EXPECT_GT(files, 0);

@@ -21,11 +21,13 @@ class Other : public ls::Component {
 template <class T> void Walk(const ls::GameObject& go, std::vector<T*>& out) {
     for (const auto& c : go.Components())
         if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsActiveAndEnabled()) out.push_back(t);
-    for (ls::Transform* child : go.GetTransform().Children()) Walk(child->GetGameObject(), out);
+    for (ls::Transform* child : go.GetTransform().Children())
+        Walk(child->GetGameObject(), out);
 }
 template <class T> std::vector<T*> Walk(const ls::World& world) {
     std::vector<T*> out;
-    for (const ls::GameObject* root : world.Roots()) Walk(*root, out);
+    for (const ls::GameObject* root : world.Roots())
+        Walk(*root, out);
     return out;
 }
 
@@ -49,7 +51,7 @@ TEST_F(FindActive, AParentComesBeforeItsChildrenWhateverTheComponentIndex) {
     ls::GameObject& parent = Make("Parent");
     parent.AddComponent<Other>();
     parent.AddComponent<Other>();
-    auto& parentBase = parent.AddComponent<Base>(); // component index 3
+    auto& parentBase = parent.AddComponent<Base>();                // component index 3
     auto& childBase = Make("Child", &parent).AddComponent<Base>(); // index 1 of sibling 0
     EXPECT_EQ(world.FindFirstActive<Base>(), &parentBase);
     EXPECT_EQ(world.FindAllActive<Base>(), (std::vector<Base*>{&parentBase, &childBase}));
@@ -75,29 +77,39 @@ TEST_F(FindActive, AgreesWithAWalkInSceneOrder) {
     };
     auto addComponent = [&](ls::GameObject& go) {
         switch (rng.Range(0, 3)) {
-        case 0: go.AddComponent<Base>(); break;
-        case 1: go.AddComponent<Derived>(); break;
-        default: go.AddComponent<Other>(); break;
+        case 0:
+            go.AddComponent<Base>();
+            break;
+        case 1:
+            go.AddComponent<Derived>();
+            break;
+        default:
+            go.AddComponent<Other>();
+            break;
         }
     };
     auto makeObject = [&] {
         ls::GameObject* parent = rng.Range(0, 3) == 0 ? nullptr : pickObject();
         ls::GameObject& go = Make("o" + std::to_string(objects.size()), parent);
         if (rng.Range(0, 4) == 0) go.SetActive(false);
-        for (int n = rng.Range(0, 4); n > 0; --n) addComponent(go);
+        for (int n = rng.Range(0, 4); n > 0; --n)
+            addComponent(go);
         objects.emplace_back(go);
     };
 
     for (int round = 0; round < 30; ++round) {
         world.UnloadScene();
         objects.clear();
-        for (int i = 0; i < 25; ++i) makeObject();
+        for (int i = 0; i < 25; ++i)
+            makeObject();
         for (int step = 0; step < 150; ++step) {
             int op = rng.Range(0, 10);
             ls::GameObject* go = pickObject();
             ls::Component* c = pickComponent();
             switch (op) {
-            case 0: makeObject(); break;
+            case 0:
+                makeObject();
+                break;
             case 1:
                 if (go) go->SetActive(!go->ActiveSelf());
                 break;
@@ -105,7 +117,9 @@ TEST_F(FindActive, AgreesWithAWalkInSceneOrder) {
                 if (c) c->SetEnabled(!c->IsEnabled());
                 break;
             case 3:
-                if (go) go->GetTransform().SetParent(rng.Range(0, 4) == 0 ? nullptr : &pickObject()->GetTransform());
+                if (go)
+                    go->GetTransform().SetParent(
+                        rng.Range(0, 4) == 0 ? nullptr : &pickObject()->GetTransform());
                 break;
             case 4:
                 if (go) addComponent(*go);
@@ -114,15 +128,20 @@ TEST_F(FindActive, AgreesWithAWalkInSceneOrder) {
                 if (go) world.Destroy(*go);
                 break;
             case 6:
-                if (rng.Range(0, 3) == 0 && go) world.DestroyImmediate(*go);
-                else if (c) world.DestroyImmediate(*c);
+                if (rng.Range(0, 3) == 0 && go)
+                    world.DestroyImmediate(*go);
+                else if (c)
+                    world.DestroyImmediate(*c);
                 break;
             case 7:
                 if (c) world.Destroy(*c);
                 break;
-            default: Frame(); break;
+            default:
+                Frame();
+                break;
             }
-            SCOPED_TRACE(::testing::Message() << "round " << round << " step " << step << " op " << op);
+            SCOPED_TRACE(::testing::Message()
+                         << "round " << round << " step " << step << " op " << op);
             std::vector<Base*> bases = Walk<Base>(world);
             std::vector<Derived*> deriveds = Walk<Derived>(world);
             std::vector<Other*> others = Walk<Other>(world);

@@ -62,7 +62,8 @@ TEST_F(GuardedCalls, AnyThrownValueIsCaught) {
     Make("Good").AddComponent<Recorder>();
     Frame();
     EXPECT_EQ(log.Count(ls::LogLevel::Error, "Start of SceneTestThrower on 'Bad'"), 1);
-    EXPECT_EQ(Lines({":Start", ":Update"}), (std::vector<std::string>{"Good:Start", "Good:Update"}));
+    EXPECT_EQ(Lines({":Start", ":Update"}),
+              (std::vector<std::string>{"Good:Start", "Good:Update"}));
 }
 
 class Listener : public ls::Component {
@@ -124,7 +125,7 @@ TEST_F(Event, ARaiseUsesTheListAsItStoodWhenItBegan) {
     event.Subscribe(&a, &Listener::OnValue);
     event.Subscribe(&b, &Listener::OnValue);
     a.Then = [&] {
-        event.Subscribe(&c, &Listener::OnValue); // joins from the next raise
+        event.Subscribe(&c, &Listener::OnValue);   // joins from the next raise
         event.Unsubscribe(&b, &Listener::OnValue); // still heard this time
         a.Then = nullptr;
     };

@@ -39,10 +39,10 @@ TEST_F(Lifecycle, SceneLoadAwakesAndEnablesEverythingBeforeAnyStart) {
 
     Journal().clear();
     Frame();
-    EXPECT_EQ(Lines(), (Strings{"A1:Start", "A2:Start", "B:Start", "B1:Start", "C:Start",
-                                "A1:Update", "A2:Update", "B:Update", "B1:Update", "C:Update",
-                                "A1:LateUpdate", "A2:LateUpdate", "B:LateUpdate", "B1:LateUpdate",
-                                "C:LateUpdate"}));
+    EXPECT_EQ(Lines(),
+              (Strings{"A1:Start", "A2:Start", "B:Start", "B1:Start", "C:Start", "A1:Update",
+                       "A2:Update", "B:Update", "B1:Update", "C:Update", "A1:LateUpdate",
+                       "A2:LateUpdate", "B:LateUpdate", "B1:LateUpdate", "C:LateUpdate"}));
     Journal().clear();
     Frame();
     EXPECT_TRUE(Lines({":Awake", ":OnEnable", ":Start"}).empty()); // each runs once
@@ -88,8 +88,8 @@ TEST_F(Lifecycle, SetActiveOnAParentReachesItsActiveDescendants) {
     off.SetActive(true); // its parent is still inactive
     EXPECT_TRUE(Journal().empty());
     parent.SetActive(true);
-    EXPECT_EQ(Lines(), (Strings{"P:OnEnable", "C:OnEnable", "G:OnEnable", "Off:Awake",
-                                "Off:OnEnable"}));
+    EXPECT_EQ(Lines(),
+              (Strings{"P:OnEnable", "C:OnEnable", "G:OnEnable", "Off:Awake", "Off:OnEnable"}));
 }
 
 TEST_F(Lifecycle, ObjectCreatedInactiveAwakesWhenFirstActivated) {
@@ -138,10 +138,10 @@ TEST_F(Lifecycle, DestroyWaitsForTheEndOfTheFrame) {
     EXPECT_FALSE(doomedRef);
     EXPECT_FALSE(childRecorder);
     // The doomed objects finish the frame; removal comes after rendering, OnDisable first.
-    EXPECT_EQ(Lines(), (Strings{"Doomed:Update", "Child:Update", "Killer:Update",
-                                "Doomed:LateUpdate", "Child:LateUpdate", "Killer:LateUpdate",
-                                "render", "Doomed:OnDisable", "Child:OnDisable", "Doomed:OnDestroy",
-                                "Child:OnDestroy"}));
+    EXPECT_EQ(Lines(),
+              (Strings{"Doomed:Update", "Child:Update", "Killer:Update", "Doomed:LateUpdate",
+                       "Child:LateUpdate", "Killer:LateUpdate", "render", "Doomed:OnDisable",
+                       "Child:OnDisable", "Doomed:OnDestroy", "Child:OnDestroy"}));
     Journal().clear();
     Frame();
     EXPECT_EQ(Lines({":Update"}), (Strings{"Killer:Update"}));
@@ -223,8 +223,8 @@ TEST_F(Lifecycle, UnloadSceneKeepsObjectsMarkedToSurvive) {
     EXPECT_TRUE(toolRef);
     EXPECT_FALSE(levelRef);
     EXPECT_FALSE(propRef);
-    EXPECT_EQ(Lines(), (Strings{"Level:OnDisable", "Prop:OnDisable", "Level:OnDestroy",
-                                "Prop:OnDestroy"}));
+    EXPECT_EQ(Lines(),
+              (Strings{"Level:OnDisable", "Prop:OnDisable", "Level:OnDestroy", "Prop:OnDestroy"}));
     EXPECT_EQ(world.Roots(), (std::vector<ls::GameObject*>{&manager}));
     Journal().clear();
     Frame();

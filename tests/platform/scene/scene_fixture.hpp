@@ -19,7 +19,9 @@ inline std::vector<std::string>& Journal() {
     return lines;
 }
 
-inline void Note(std::string line) { Journal().push_back(std::move(line)); }
+inline void Note(std::string line) {
+    Journal().push_back(std::move(line));
+}
 
 // The journal lines that end in one of the given hooks (":Start", ...), or all when none given.
 inline std::vector<std::string> Lines(std::initializer_list<const char*> hooks = {}) {
@@ -90,7 +92,8 @@ protected:
     }
     // Steps one frame of 1/50 s.
     void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) world.Step(0.02f);
+        for (int i = 0; i < count; ++i)
+            world.Step(0.02f);
     }
 
     ls::World world;

@@ -53,7 +53,8 @@ TEST(Random, IntRangeIsHalfOpen) {
         ASSERT_LT(v, 2);
         ++seen[size_t(v + 2)];
     }
-    for (int count : seen) EXPECT_GT(count, 800); // every value comes up, none dominates
+    for (int count : seen)
+        EXPECT_GT(count, 800); // every value comes up, none dominates
     EXPECT_EQ(rng.Range(5, 5), 5);
     EXPECT_EQ(rng.Range(-1, 0), -1);
 }
@@ -90,7 +91,8 @@ TEST(Random, SameSeedSameSequence) {
     EXPECT_TRUE(differs);
 
     ls::World w1(ls::WorldOptions{.Seed = 7}), w2(ls::WorldOptions{.Seed = 7});
-    for (int i = 0; i < 50; ++i) ASSERT_EQ(w1.GetRandom().Range(0, 100), w2.GetRandom().Range(0, 100));
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(w1.GetRandom().Range(0, 100), w2.GetRandom().Range(0, 100));
 }
 
 } // namespace

@@ -10,8 +10,8 @@ using TransformTest = SceneTest;
     for (int i = 0; i < 3; ++i)
         if (std::abs(actual[i] - expected[i]) > eps)
             return ::testing::AssertionFailure()
-                   << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") != (" << expected.x
-                   << ", " << expected.y << ", " << expected.z << ")";
+                   << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") != ("
+                   << expected.x << ", " << expected.y << ", " << expected.z << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -58,15 +58,22 @@ TEST(TransformEuler, AnglesReadBackInZeroTo360) {
         glm::vec3 set, read;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},         {{30, 45, 60}, {30, 45, 60}},
-        {{-90, 0, 0}, {270, 0, 0}},     {{0, -30, 0}, {0, 330, 0}},
-        {{0, 370, 0}, {0, 10, 0}},      {{0, 0, -45}, {0, 0, 315}},
-        {{-10, -20, -30}, {350, 340, 330}}, {{360, 720, -360}, {0, 0, 0}},
-        {{0, 359.9999f, 0}, {0, 0, 0}}, {{180, 0, 0}, {0, 180, 180}},
-        {{100, 0, 0}, {80, 180, 180}},  {{90, 20, 0}, {90, 20, 0}},
+        {{0, 0, 0}, {0, 0, 0}},
+        {{30, 45, 60}, {30, 45, 60}},
+        {{-90, 0, 0}, {270, 0, 0}},
+        {{0, -30, 0}, {0, 330, 0}},
+        {{0, 370, 0}, {0, 10, 0}},
+        {{0, 0, -45}, {0, 0, 315}},
+        {{-10, -20, -30}, {350, 340, 330}},
+        {{360, 720, -360}, {0, 0, 0}},
+        {{0, 359.9999f, 0}, {0, 0, 0}},
+        {{180, 0, 0}, {0, 180, 180}},
+        {{100, 0, 0}, {80, 180, 180}},
+        {{90, 20, 0}, {90, 20, 0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "set " << c.set.x << ", " << c.set.y << ", " << c.set.z);
+        SCOPED_TRACE(::testing::Message()
+                     << "set " << c.set.x << ", " << c.set.y << ", " << c.set.z);
         glm::vec3 read = ls::QuatToEuler(ls::EulerToQuat(c.set));
         for (int i = 0; i < 3; ++i) {
             EXPECT_GE(read[i], 0.0f);
@@ -94,15 +101,15 @@ TEST_F(TransformTest, DirectionsFollowTheEulerOrderZThenXThenY) {
         glm::vec3 euler, forward, up;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},
-        {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}}, {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},
-        {{90, 90, 0}, {0, -1, 0}, {1, 0, 0}}, // X before Y
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}},     {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},
+        {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},   {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},
+        {{90, 90, 0}, {0, -1, 0}, {1, 0, 0}},  // X before Y
         {{90, 0, 90}, {0, -1, 0}, {-1, 0, 0}}, // Z before X
     };
     ls::Transform& t = Make("T").GetTransform();
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "euler " << c.euler.x << ", " << c.euler.y << ", "
-                                          << c.euler.z);
+        SCOPED_TRACE(::testing::Message()
+                     << "euler " << c.euler.x << ", " << c.euler.y << ", " << c.euler.z);
         t.SetEulerAngles(c.euler);
         EXPECT_TRUE(Near(t.Forward(), c.forward));
         EXPECT_TRUE(Near(t.Up(), c.up));
@@ -150,7 +157,8 @@ TEST_F(TransformTest, ReparentingKeepsWorldPlacement) {
     a.SetParent(nullptr);
     EXPECT_TRUE(Near(a.GetPosition(), {1, 2, 3}));
     EXPECT_LT(Mismatch(a.GetRotation(), rotation), 1e-5f);
-    EXPECT_EQ(world.Roots(), (std::vector<ls::GameObject*>{&b.GetGameObject(), &a.GetGameObject()}));
+    EXPECT_EQ(world.Roots(),
+              (std::vector<ls::GameObject*>{&b.GetGameObject(), &a.GetGameObject()}));
 
     // Keeping the local placement instead.
     a.SetLocalScale({1, 1, 1});

@@ -27,7 +27,8 @@ using lstest::ReadFile;
 std::vector<Json> JsonLines(const fs::path& file) {
     std::vector<Json> out;
     std::istringstream in(ReadFile(file));
-    for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line));
+    for (std::string line; std::getline(in, line);)
+        out.push_back(Json::parse(line));
     return out;
 }
 
@@ -44,7 +45,8 @@ ls::WallTime At(const char* utc) {
     return t;
 }
 
-// ---- wall clock ----------------------------------------------------------------------------------
+// ---- wall clock
+// ----------------------------------------------------------------------------------
 
 TEST(WallClock, UtcTextRoundTrips) {
     const ls::WallTime t = ls::WallTime(std::chrono::milliseconds(1714557610250LL));
@@ -54,12 +56,14 @@ TEST(WallClock, UtcTextRoundTrips) {
     EXPECT_EQ(back, t);
     ASSERT_TRUE(ls::ParseUtc("2024-05-01T10:00:10Z", back));
     EXPECT_EQ(ls::UnixMilliseconds(back), 1714557610000LL);
-    for (const char* bad : {"", "2024-05-01 10:00:10Z", "2024-02-30T00:00:00Z", "2024-05-01T10:00:10.Z",
-                            "2024-05-01T10:00:10", "2024-05-01T25:00:00Z", "2024-05-01T10:00:10Zx"})
+    for (const char* bad :
+         {"", "2024-05-01 10:00:10Z", "2024-02-30T00:00:00Z", "2024-05-01T10:00:10.Z",
+          "2024-05-01T10:00:10", "2024-05-01T25:00:00Z", "2024-05-01T10:00:10Zx"})
         EXPECT_FALSE(ls::ParseUtc(bad, back)) << bad;
 }
 
-// ---- analytics -------------------------------------------------------------------------------------
+// ---- analytics
+// -------------------------------------------------------------------------------------
 
 TEST(Analytics, ProgressionEventsAreAppendedAsJsonLinesWithTheirTime) {
     TempDir dir;
@@ -131,8 +135,8 @@ private:
     std::vector<std::string>& m_shown;
 };
 
-const ls::NotificationChannel GameChannel = {"channel_id", "Default Channel", "Generic notifications",
-                                             ls::NotificationImportance::Default};
+const ls::NotificationChannel GameChannel = {
+    "channel_id", "Default Channel", "Generic notifications", ls::NotificationImportance::Default};
 
 TEST(NotificationScheduler, TheScheduleIsKeptInNotificationsJson) {
     TempDir dir;
@@ -143,7 +147,8 @@ TEST(NotificationScheduler, TheScheduleIsKeptInNotificationsJson) {
         scheduler.CancelAllScheduled();
         scheduler.RegisterChannel(GameChannel);
         scheduler.Schedule({"Its been a While", "Come back!", scheduler.Now() + 30h, "channel_id"});
-        scheduler.Schedule({"Thanks for Playing ", "Hope You had fun!", scheduler.Now() + 10s, "channel_id"});
+        scheduler.Schedule(
+            {"Thanks for Playing ", "Hope You had fun!", scheduler.Now() + 10s, "channel_id"});
     }
     EXPECT_EQ(Json::parse(ReadFile(file)), Json::parse(R"({
         "channels": [{"Id": "channel_id", "Name": "Default Channel",
@@ -158,9 +163,10 @@ TEST(NotificationScheduler, TheScheduleIsKeptInNotificationsJson) {
     ls::NotificationSchedule read;
     std::string error;
     ASSERT_TRUE(ls::ReadNotificationSchedule(file, read, error)) << error;
-    EXPECT_EQ(ls::FormatNotificationSchedule(read, clock.Now),
-              "2024-05-01T10:00:10.000Z  in 10s  [channel_id]  Thanks for Playing  | Hope You had fun!\n"
-              "2024-05-02T16:00:00.000Z  in 30h 0m  [channel_id]  Its been a While | Come back!\n");
+    EXPECT_EQ(
+        ls::FormatNotificationSchedule(read, clock.Now),
+        "2024-05-01T10:00:10.000Z  in 10s  [channel_id]  Thanks for Playing  | Hope You had fun!\n"
+        "2024-05-02T16:00:00.000Z  in 30h 0m  [channel_id]  Its been a While | Come back!\n");
 
     // Two hours later the game starts again: the reminder is replaced, ids go on.
     clock.Now += 2h;
@@ -206,8 +212,8 @@ TEST(NotificationScheduler, DueNotificationsAreShownOnceOrLogged) {
     std::string error;
     ASSERT_TRUE(ls::ReadNotificationSchedule(file, read, error)) << error;
     EXPECT_TRUE(read.Scheduled.empty());
-    EXPECT_EQ(records, (std::vector<std::string>{"Scheduled b", "Scheduled a", "Scheduled c", "Shown a",
-                                                 "Shown b", "Shown c"}));
+    EXPECT_EQ(records, (std::vector<std::string>{"Scheduled b", "Scheduled a", "Scheduled c",
+                                                 "Shown a", "Shown b", "Shown c"}));
 }
 
 TEST(NotificationScheduler, ABadScheduleFileIsKeptAside) {
@@ -230,7 +236,8 @@ TEST(NotificationScheduler, ABadScheduleFileIsKeptAside) {
         ls::NotificationScheduler scheduler(file);
         EXPECT_TRUE(scheduler.Get().Scheduled.empty());
         ASSERT_EQ(log.Count(ls::LogLevel::Error), 1);
-        EXPECT_NE(log.Lines()[0].text.find(file.string() + ": "), std::string::npos) << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find(file.string() + ": "), std::string::npos)
+            << log.Lines()[0].text;
         EXPECT_NE(log.Lines()[0].text.find(c.reason), std::string::npos) << log.Lines()[0].text;
         int aside = 0;
         for (const auto& e : fs::directory_iterator(dir.Path()))
@@ -242,7 +249,8 @@ TEST(NotificationScheduler, ABadScheduleFileIsKeptAside) {
     }
 }
 
-// ---- notify-send ---------------------------------------------------------------------------------
+// ---- notify-send
+// ---------------------------------------------------------------------------------
 
 TEST(DesktopNotifications, NotifySendGetsTheTextsAsPlainArguments) {
     TempDir dir;
@@ -268,10 +276,12 @@ TEST(DesktopNotifications, NotifySendGetsTheTextsAsPlainArguments) {
         EXPECT_TRUE(presenter.Show(n, &GameChannel));
     } // waits for the helper
     EXPECT_FALSE(fs::exists(marker));
-    EXPECT_EQ(ReadFile(argsFile), "--app-name=Last Seat\n--urgency=normal\n--\n--help\n" + n.Text + "\n");
+    EXPECT_EQ(ReadFile(argsFile),
+              "--app-name=Last Seat\n--urgency=normal\n--\n--help\n" + n.Text + "\n");
 }
 
-// ---- haptics -------------------------------------------------------------------------------------
+// ---- haptics
+// -------------------------------------------------------------------------------------
 
 TEST(Haptics, PopsAreCountedRecordedAndRumbled) {
     ls::Haptics haptics;
@@ -292,13 +302,15 @@ TEST(Haptics, PopsAreCountedRecordedAndRumbled) {
     EXPECT_EQ(log.Count(ls::LogLevel::Warning), 1);
 }
 
-// ---- the system -------------------------------------------------------------------------------------
+// ---- the system
+// -------------------------------------------------------------------------------------
 
 TEST(ServicesSystem, GameCodeFindsTheWorldsServicesAndDueNotificationsShowDuringFrames) {
     TempDir dir;
     FakeClock clock{At("2024-05-01T10:00:00Z")};
     ls::World world;
-    auto& services = world.AddSystem<ls::ServicesSystem>(ls::ServicesOptions{dir.Path(), clock.Get()});
+    auto& services =
+        world.AddSystem<ls::ServicesSystem>(ls::ServicesOptions{dir.Path(), clock.Get()});
     EXPECT_EQ(&ls::Analytics::Current(), &services.GetAnalytics());
     EXPECT_EQ(&ls::NotificationScheduler::Current(), &services.GetNotifications());
     EXPECT_EQ(&ls::Haptics::Current(), &services.GetHaptics());

@@ -68,7 +68,8 @@ TEST(UiGather, DrawsImagesAndTextsAfterLayoutAndScaleInDrawOrder) {
     ls::GameObject& fill = s.Element("fill", track.GetTransform(), {0, 0}, {0, 0});
     fill.GetComponent<ls::RectTransform>()->AnchorMax = {1, 1};
     fill.AddComponent<ls::Image>().SetFillAmount(0.25f);
-    auto& level = s.Element("level", hud, {0.5f, 1}, {600, 100}, {0, -120}).AddComponent<ls::Text>();
+    auto& level =
+        s.Element("level", hud, {0.5f, 1}, {600, 100}, {0, -120}).AddComponent<ls::Text>();
     level.Value = "Level 3";
     level.FontSize = 72;
     ls::GameObject& popup = s.Element("popup", hud, {0.5f, 0.5f}, {400, 200});
@@ -85,7 +86,10 @@ TEST(UiGather, DrawsImagesAndTextsAfterLayoutAndScaleInDrawOrder) {
     corner.GetComponent<ls::RectTransform>()->Pivot = {1, 0};
     corner.AddComponent<ls::Image>();
     // Drawn by nobody: inactive, fully transparent, popped out (with its child).
-    s.Element("hidden", hud, {0.5f, 0.5f}, {50, 50}).AddComponent<ls::Image>().GetGameObject().SetActive(false);
+    s.Element("hidden", hud, {0.5f, 0.5f}, {50, 50})
+        .AddComponent<ls::Image>()
+        .GetGameObject()
+        .SetActive(false);
     s.Element("clear", hud, {0.5f, 0.5f}, {50, 50}).AddComponent<ls::Image>().SetAlpha(0);
     ls::GameObject& gone = s.Element("gone", hud, {0.5f, 0.5f}, {50, 50});
     gone.AddComponent<ls::Image>();
@@ -100,12 +104,12 @@ TEST(UiGather, DrawsImagesAndTextsAfterLayoutAndScaleInDrawOrder) {
         float rotation, fill;
     };
     const Rect rects[] = {
-        {{540, 200}, {600, 36}, 0, 1},      // track: 200 below the top edge
-        {{540, 200}, {600, 36}, 0, 0.25f},  // fill: stretched over the track
-        {{540, 960}, {200, 100}, 0, 1},     // popup at half scale
-        {{240, 960}, {100, 50}, -90, 1},    // turned a quarter counter-clockwise
-        {{1030, 1870}, {100, 100}, 0, 1},   // bottom right corner by its pivot
-        {{0, 1920}, {10, 10}, 0, 1},        // the overlay canvas's element, centred on its corner
+        {{540, 200}, {600, 36}, 0, 1},     // track: 200 below the top edge
+        {{540, 200}, {600, 36}, 0, 0.25f}, // fill: stretched over the track
+        {{540, 960}, {200, 100}, 0, 1},    // popup at half scale
+        {{240, 960}, {100, 50}, -90, 1},   // turned a quarter counter-clockwise
+        {{1030, 1870}, {100, 100}, 0, 1},  // bottom right corner by its pivot
+        {{0, 1920}, {10, 10}, 0, 1},       // the overlay canvas's element, centred on its corner
     };
     ASSERT_EQ(frame.uiRects.size(), std::size(rects));
     for (size_t i = 0; i < std::size(rects); ++i) {
@@ -130,8 +134,9 @@ TEST(UiGather, DrawsImagesAndTextsAfterLayoutAndScaleInDrawOrder) {
 
     // Back to front: track, fill, level label, popup, its caption, turned, corner, overlay.
     using K = ls::UiItem;
-    const std::pair<K::Kind, uint32_t> order[] = {{K::Rect, 0}, {K::Rect, 1}, {K::Text, 0}, {K::Rect, 2},
-                                                  {K::Text, 1}, {K::Rect, 3}, {K::Rect, 4}, {K::Rect, 5}};
+    const std::pair<K::Kind, uint32_t> order[] = {{K::Rect, 0}, {K::Rect, 1}, {K::Text, 0},
+                                                  {K::Rect, 2}, {K::Text, 1}, {K::Rect, 3},
+                                                  {K::Rect, 4}, {K::Rect, 5}};
     ASSERT_EQ(frame.ui.size(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i) {
         EXPECT_EQ(frame.ui[i].kind, order[i].first) << i;
@@ -140,7 +145,8 @@ TEST(UiGather, DrawsImagesAndTextsAfterLayoutAndScaleInDrawOrder) {
 }
 
 TEST(Image, FillAmountStaysWithinZeroAndOne) {
-    const std::pair<float, float> cases[] = {{0.25f, 0.25f}, {-0.5f, 0}, {1.5f, 1}, {NAN, 0}, {1, 1}};
+    const std::pair<float, float> cases[] = {
+        {0.25f, 0.25f}, {-0.5f, 0}, {1.5f, 1}, {NAN, 0}, {1, 1}};
     ls::World world;
     auto& image = world.CreateGameObject("fillimg").AddComponent<ls::Image>();
     for (auto [in, out] : cases) {
@@ -165,7 +171,8 @@ TEST(UiContent, ElementsLoadWithTheirAuthoredFields) {
                 {"type": "Button", "Interactable": false}
             ]
         }]
-    })"_json, "templates/hud.json"));
+    })"_json,
+                                    "templates/hud.json"));
     ls::World world;
     ls::GameObject* hud = ls::Instantiate(world, *library.FindTemplate("hud"));
     ASSERT_NE(hud, nullptr);

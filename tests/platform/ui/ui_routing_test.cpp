@@ -91,7 +91,7 @@ TEST_F(UiFixture, PressGoesToTopmostElementAndBubblesToItsHandler) {
     const Case cases[] = {
         {{400, 960}, &Hud::label, &Hud::start},   // label bubbles to its button
         {{350, 960}, &Hud::start, &Hud::start},   // the button itself
-        {{700, 960}, &Hud::overlay, nullptr},           // overlay blocks the button
+        {{700, 960}, &Hud::overlay, nullptr},     // overlay blocks the button
         {{100, 100}, &Hud::field, &Hud::field},   // empty screen: the touch field
         {{1079, 1919}, &Hud::field, &Hud::field}, // the field's far corner
     };
@@ -156,9 +156,18 @@ TEST_F(UiFixture, ElementsThatTakeNoPressesLetThemFallThrough) {
         std::function<void(Hud&)> change;
     };
     const Case cases[] = {
-        {"scale 0", [](Hud& f) { f.start->GetTransform().SetLocalScale({0, 0, 0}); }},
-        {"one axis at 0", [](Hud& f) { f.start->GetTransform().SetLocalScale({1, 0, 1}); }},
-        {"parent at scale 0", [](Hud& f) { f.panel->GetTransform().SetLocalScale({0, 0, 0}); }},
+        {"scale 0",
+         [](Hud& f) {
+             f.start->GetTransform().SetLocalScale({0, 0, 0});
+         }},
+        {"one axis at 0",
+         [](Hud& f) {
+             f.start->GetTransform().SetLocalScale({1, 0, 1});
+         }},
+        {"parent at scale 0",
+         [](Hud& f) {
+             f.panel->GetTransform().SetLocalScale({0, 0, 0});
+         }},
         {"inactive", [](Hud& f) { f.start->SetActive(false); }},
         {"parent inactive", [](Hud& f) { f.panel->SetActive(false); }},
         {"no raycast target, handlers off",
@@ -230,7 +239,7 @@ TEST_F(UiFixture, EventCarriesPointerIdAndPositionsInALetterboxedWindow) {
     // Landscape: the canvas is 608 pixels wide in the middle, bars left and right.
     ui.SetWindowSize(1920, 1080);
     EXPECT_EQ(ui.HandlerAt({960, 540}, &world), start);
-    EXPECT_EQ(ui.HandlerAt({660, 540}, &world), field); // just inside the left edge
+    EXPECT_EQ(ui.HandlerAt({660, 540}, &world), field);   // just inside the left edge
     EXPECT_EQ(ui.HandlerAt({100, 540}, &world), nullptr); // in the bar
 }
 
