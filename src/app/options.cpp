@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/build_info.hpp"
+
 namespace lsapp {
 
 namespace {
@@ -32,7 +34,7 @@ bool ParseScreenshot(const std::string& text, double defaultAt, Screenshot& out,
 
 int ParseOptions(int argc, char** argv, Options& o) {
     CLI::App app{"Last Seat: race rival runners and the traffic to the last free seat of the bus."};
-    app.set_version_flag("--version", std::string("lastseat ") + LASTSEAT_VERSION);
+    app.set_version_flag("--version", VersionText());
     app.option_defaults()->always_capture_default();
 
     bool headless = false;

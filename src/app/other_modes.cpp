@@ -10,7 +10,11 @@ namespace lsapp {
 int RunCheck(const Options& options) {
     ls::ContentLibrary library;
     std::string errors;
-    const auto dir = ContentDirectory(options);
+    std::filesystem::path dir;
+    if (!ContentDirectory(options, dir, errors)) {
+        std::fprintf(stderr, "lastseat check: %s\n", errors.c_str());
+        return 1;
+    }
     if (!LoadContent(dir, library, errors)) {
         std::fprintf(stderr, "%s", errors.c_str());
         std::fprintf(stderr, "lastseat check: the content in %s has errors\n", dir.c_str());

@@ -36,9 +36,13 @@ bool OnlySceneErrors(const ls::ContentLibrary& library) {
 
 int RunPool(const Options& options) {
     ls::Log::SetConsoleLevel(ParseLogLevel(options.LogLevel));
-    const auto dir = ContentDirectory(options);
     ls::ContentLibrary library;
     std::string errors;
+    std::filesystem::path dir;
+    if (!ContentDirectory(options, dir, errors)) {
+        std::fprintf(stderr, "lastseat pool: %s\n", errors.c_str());
+        return 1;
+    }
     if (!LoadContent(dir, library, errors)) {
         if (!OnlySceneErrors(library)) {
             std::fprintf(stderr, "%slastseat pool: the content in %s has errors\n", errors.c_str(),

@@ -10,10 +10,82 @@
 
 namespace lsapp {
 
-std::filesystem::path ContentDirectory(const Options& options) {
-    if (!options.ContentDir.empty()) return options.ContentDir;
-    if (const char* env = std::getenv("LASTSEAT_CONTENT")) return env;
-    return LASTSEAT_CONTENT_DIR;
+namespace fs = std::filesystem;
+
+namespace {
+
+// True when `dir` is a content directory; else says in `why` what is wrong with it.
+bool IsContent(const fs::path& dir, std::string& why) {
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) {
+        why = "does not exist";
+        return false;
+    }
+    if (!fs::is_directory(dir, ec)) {
+        why = "is not a directory";
+        return false;
+    }
+    return true;
+}
+
+bool InBuildDirectory(const fs::path& program) {
+    std::error_code ec;
+    return !program.empty() && fs::equivalent(program.parent_path(), LASTSEAT_BUILD_DIR, ec);
+}
+
+} // namespace
+
+std::string ContentLookup::Error() const {
+    std::string text = "no content found; looked at:";
+    for (const auto& place : Looked)
+        text += "\n  " + place;
+    return text;
+}
+
+ContentLookup FindContent(const Options& options, const fs::path& program) {
+    ContentLookup lookup;
+    fs::path dir;
+    std::string from;
+    if (!options.ContentDir.empty()) {
+        dir = options.ContentDir;
+        from = "given by --content";
+    } else if (const char* env = std::getenv("LASTSEAT_CONTENT"); env && *env) {
+        dir = env;
+        from = "given by $LASTSEAT_CONTENT";
+    } else if (InBuildDirectory(program)) {
+        dir = LASTSEAT_CONTENT_DIR;
+        from = "the source tree's, for the program in its build directory";
+    } else if (!program.empty()) {
+        dir = program.parent_path().parent_path() / "share" / "lastseat" / "content";
+        from = "installed beside the program " + program.string();
+    } else {
+        lookup.Looked.push_back("the program's own place: the system does not say where it is "
+                                "(give the content with --content)");
+        return lookup;
+    }
+    std::string why;
+    if (IsContent(dir, why)) {
+        lookup.Directory = dir;
+        return lookup;
+    }
+    lookup.Looked.push_back(dir.string() + " (" + from + "): " + why);
+    return lookup;
+}
+
+fs::path ProgramPath() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : self;
+}
+
+bool ContentDirectory(const Options& options, fs::path& dir, std::string& error) {
+    const ContentLookup lookup = FindContent(options, ProgramPath());
+    if (lookup.Directory.empty()) {
+        error = lookup.Error();
+        return false;
+    }
+    dir = lookup.Directory;
+    return true;
 }
 
 std::filesystem::path DataDirectory(const Options& options) {
@@ -40,7 +112,8 @@ Session::~Session() {
 }
 
 bool Session::Open(const Options& options, ls::PlatformSetup setup, std::string& error) {
-    const auto contentDir = ContentDirectory(options);
+    fs::path contentDir;
+    if (!ContentDirectory(options, contentDir, error)) return false;
     if (!LoadContent(contentDir, Library, error)) {
         error = "content in " + contentDir.string() + " has errors:\n" + error;
         return false;

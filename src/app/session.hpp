@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/options.hpp"
 #include "platform/content/content.hpp"
@@ -12,7 +13,20 @@
 
 namespace lsapp {
 
-std::filesystem::path ContentDirectory(const Options& options);
+// Where the content is: `--content` (or $LASTSEAT_CONTENT) above all; else, for a program in its
+// build directory, the source tree's; else the content installed beside the program,
+// <prefix>/share/lastseat/content for <prefix>/bin/lastseat. Only one place is used: a program
+// whose content is missing never falls back to another.
+struct ContentLookup {
+    std::filesystem::path Directory; // empty when nothing usable was found
+    std::vector<std::string> Looked; // every place looked at, with what was wrong there
+    std::string Error() const;       // names every place looked at
+};
+ContentLookup FindContent(const Options& options, const std::filesystem::path& program);
+// The running program's own file (from /proc/self/exe); empty if the system does not say.
+std::filesystem::path ProgramPath();
+// FindContent for this program. False with `error` naming every place looked at.
+bool ContentDirectory(const Options& options, std::filesystem::path& dir, std::string& error);
 std::filesystem::path DataDirectory(const Options& options);
 
 // Loads and checks all content; on errors returns false with one error a line in `errors`.

@@ -1,0 +1,28 @@
+# Writes OUT, a source file that says which commit the program was built from, at every build,
+# touching it only when the commit changes (so nothing rebuilds otherwise).
+#   cmake -DSOURCE_DIR=... -DOUT=... [-DCOMMIT=...] -P build_commit.cmake
+if(NOT COMMIT)
+    set(COMMIT "unknown")
+    find_package(Git QUIET)
+    if(GIT_FOUND)
+        execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${SOURCE_DIR}" rev-parse --short=12 HEAD
+                        OUTPUT_VARIABLE head OUTPUT_STRIP_TRAILING_WHITESPACE
+                        RESULT_VARIABLE failed ERROR_QUIET)
+        if(NOT failed AND head)
+            set(COMMIT "${head}")
+            execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${SOURCE_DIR}" status --porcelain
+                                    --untracked-files=no
+                            OUTPUT_VARIABLE changes OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+            if(changes)
+                string(APPEND COMMIT "-modified")
+            endif()
+        endif()
+    endif()
+endif()
+set(text "// Written by cmake/build_commit.cmake at build time.\n#include \"app/build_info.hpp\"\n\nconst char* lsapp::BuildCommit() {\n    return \"${COMMIT}\";\n}\n")
+if(EXISTS "${OUT}")
+    file(READ "${OUT}" old)
+endif()
+if(NOT old STREQUAL text)
+    file(WRITE "${OUT}" "${text}")
+endif()
