@@ -18,9 +18,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <sys/resource.h>
 
-#include "desktop/gl_renderer.hpp"
 #include "desktop/offscreen.hpp"
 #include "desktop/png_writer.hpp"
+#include "gl/gl_renderer.hpp"
 #include "platform/audio/audio_device.hpp"
 #include "platform/content/content.hpp"
 #include "platform/register/install.hpp"
@@ -234,7 +234,7 @@ void BM_DrawStreet(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    desktop::GlRenderer renderer;
+    gl::GlRenderer renderer;
     if (!renderer.Init(error)) {
         state.SkipWithError(error.c_str());
         return;
@@ -244,7 +244,7 @@ void BM_DrawStreet(benchmark::State& state) {
         renderer.Draw(frame, width, height);
         glFinish(); // llvmpipe draws on its own threads: wait for the pixels
     }
-    const desktop::RenderStats stats = renderer.LastStats();
+    const gl::RenderStats stats = renderer.LastStats();
     state.counters["draw_calls"] = stats.DrawCalls;
     state.counters["meshes"] = stats.MeshInstances;
     state.counters["triangles"] = stats.Triangles;
@@ -336,7 +336,7 @@ void BM_DrawLevel(benchmark::State& state) {
         return;
     }
     auto context = desktop::OffscreenContext::Create(width, height, error);
-    desktop::GlRenderer renderer;
+    gl::GlRenderer renderer;
     if (!context || !renderer.Init(error)) {
         state.SkipWithError(error.c_str());
         return;
@@ -346,7 +346,7 @@ void BM_DrawLevel(benchmark::State& state) {
         renderer.Draw(frame, width, height);
         glFinish();
     }
-    const desktop::RenderStats stats = renderer.LastStats();
+    const gl::RenderStats stats = renderer.LastStats();
     state.counters["draw_calls"] = stats.DrawCalls;
     state.counters["meshes"] = stats.MeshInstances;
     state.counters["triangles"] = stats.Triangles;
@@ -374,7 +374,7 @@ void BM_LevelFirstFrame(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        desktop::GlRenderer renderer;
+        gl::GlRenderer renderer;
         if (!renderer.Init(error)) {
             state.SkipWithError(error.c_str());
             return;
@@ -396,7 +396,7 @@ void BM_FirstFrame(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        desktop::GlRenderer renderer;
+        gl::GlRenderer renderer;
         if (!renderer.Init(error)) {
             state.SkipWithError(error.c_str());
             return;

@@ -5,10 +5,10 @@
 #include "platform/render/render.hpp"
 
 #if LASTSEAT_HAS_DESKTOP
-#include "desktop/figure_pose.hpp"
-#include "desktop/gl_renderer.hpp"
 #include "desktop/offscreen.hpp"
 #include "desktop/png_writer.hpp"
+#include "gl/figure_pose.hpp"
+#include "gl/gl_renderer.hpp"
 #endif
 
 namespace lsapp {
@@ -16,7 +16,7 @@ namespace lsapp {
 struct ScreenshotTaker::Gl {
 #if LASTSEAT_HAS_DESKTOP
     std::unique_ptr<ls::desktop::OffscreenContext> context;
-    std::unique_ptr<ls::desktop::GlRenderer> renderer;
+    std::unique_ptr<ls::gl::GlRenderer> renderer;
 #endif
 };
 
@@ -39,7 +39,7 @@ bool ScreenshotTaker::Take(ls::World& world, std::string& error) {
     if (m_shots.empty()) return true;
 #if LASTSEAT_HAS_DESKTOP
     // Posed from the next frame on: the first frame of a run stands still in any case.
-    if (!m_posing) m_posing = ls::desktop::FigurePoser::Install(world) != nullptr;
+    if (!m_posing) m_posing = ls::gl::FigurePoser::Install(world) != nullptr;
 #endif
     const double now = world.Time().UnscaledNow;
     while (!m_shots.empty() && m_shots.front().At <= now + 1e-9) {
@@ -51,7 +51,7 @@ bool ScreenshotTaker::Take(ls::World& world, std::string& error) {
             m_gl->context = ls::desktop::OffscreenContext::Create(m_width, m_height, error);
             if (!m_gl->context) return false;
             m_gl->context->Bind();
-            m_gl->renderer = std::make_unique<ls::desktop::GlRenderer>();
+            m_gl->renderer = std::make_unique<ls::gl::GlRenderer>();
             if (!m_gl->renderer->Init(error)) return false;
         }
         auto* gather = world.GetSystem<ls::RenderGather>();

@@ -18,14 +18,14 @@
 #include "platform/ui/ui.hpp"
 
 #if LASTSEAT_HAS_DESKTOP
-#include "desktop/canvas_mapping.hpp"
 #include "desktop/controller_rumble.hpp"
 #include "desktop/desktop_audio.hpp"
-#include "desktop/figure_pose.hpp"
-#include "desktop/framebuffer_read.hpp"
-#include "desktop/gl_renderer.hpp"
 #include "desktop/png_writer.hpp"
 #include "desktop/window.hpp"
+#include "gl/canvas_mapping.hpp"
+#include "gl/figure_pose.hpp"
+#include "gl/framebuffer_read.hpp"
+#include "gl/gl_renderer.hpp"
 #endif
 
 namespace lsapp {
@@ -70,9 +70,8 @@ public:
         if (!m_out) return;
         if (c.Action == InputCommand::Kind::Press || c.Action == InputCommand::Kind::Move) {
             const glm::vec2 canvas(1080.0f, 1920.0f);
-            const glm::vec2 onCanvas =
-                ls::desktop::MapCanvas(canvas, windowSize).ToCanvas({c.X, c.Y});
-            const glm::vec2 p = ls::desktop::MapCanvas(canvas, m_playbackSize).ToWindow(onCanvas);
+            const glm::vec2 onCanvas = ls::gl::MapCanvas(canvas, windowSize).ToCanvas({c.X, c.Y});
+            const glm::vec2 p = ls::gl::MapCanvas(canvas, m_playbackSize).ToWindow(onCanvas);
             c.X = p.x;
             c.Y = p.y;
         }
@@ -172,7 +171,7 @@ int RunWindow(const Options& options) {
                      error.c_str());
         return 1;
     }
-    ls::desktop::GlRenderer renderer;
+    ls::gl::GlRenderer renderer;
     if (!renderer.Init(error)) {
         std::fprintf(stderr, "lastseat: the renderer failed: %s\n", error.c_str());
         return 1;
@@ -195,7 +194,7 @@ int RunWindow(const Options& options) {
     auto& ui = *world.GetSystem<ls::UiInput>();
     auto& gather = *world.GetSystem<ls::RenderGather>();
     ls::desktop::ConnectDesktopHaptics(world);
-    ls::desktop::FigurePoser::Install(world);
+    ls::gl::FigurePoser::Install(world);
 
     FramePacer pacer(window->RefreshRate(), window->HasVSync());
     auto last = Clock::now();
@@ -271,7 +270,7 @@ int RunWindow(const Options& options) {
         if (screenshot) {
             const auto file = session.DataDir / ScreenshotName();
             if (ls::desktop::WritePng(file.string(), size.x, size.y,
-                                      ls::desktop::ReadFramebufferRgba(size.x, size.y), error))
+                                      ls::gl::ReadFramebufferRgba(size.x, size.y), error))
                 std::printf("lastseat: screenshot %s\n", file.c_str());
             else
                 std::fprintf(stderr, "lastseat: %s\n", error.c_str());

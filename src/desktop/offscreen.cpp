@@ -7,7 +7,7 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
-#include "desktop/framebuffer_read.hpp"
+#include "gl/framebuffer_read.hpp"
 
 namespace ls::desktop {
 
@@ -219,7 +219,7 @@ std::vector<uint8_t> OffscreenContext::ReadRgba() {
     } else {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
     }
-    std::vector<uint8_t> pixels = ReadFramebufferRgba(m_width, m_height);
+    std::vector<uint8_t> pixels = gl::ReadFramebufferRgba(m_width, m_height);
     glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     return pixels;
 }

@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 
-#include "desktop/gl_renderer.hpp"
 #include "desktop/window.hpp"
+#include "gl/gl_renderer.hpp"
 
 namespace ls::desktop {
 namespace {
@@ -22,7 +22,7 @@ TEST(Window, OpensDrawsAndPumpsEvents) {
     if (!window) GTEST_SKIP() << error;
     EXPECT_EQ(window->DrawableSize(), glm::ivec2(720, 1280));
 
-    GlRenderer renderer;
+    gl::GlRenderer renderer;
     ASSERT_TRUE(renderer.Init(error)) << error;
     RenderFrame frame;
     frame.uiRects.push_back({{540, 960}, {200, 200}, 0, Color(0, 1, 0), 1, UiShape::Circle});

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/figure_pose.hpp"
+#include "gl/figure_pose.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/audio/audio_device.hpp"
 #include "platform/content/content.hpp"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using ls::desktop::FigureMotion;
+using ls::gl::FigureMotion;
 
 const char* Controller = R"({"type": "AnimatorController", "name": "Runner", "fields": {
     "Default": "idle",
@@ -59,7 +59,7 @@ protected:
         runner = ls::Instantiate(world, *library.FindTemplate("runner"));
         ASSERT_NE(runner, nullptr);
         animator = runner->GetComponent<ls::Animator>();
-        poser = ls::desktop::FigurePoser::Install(world);
+        poser = ls::gl::FigurePoser::Install(world);
         ASSERT_NE(poser, nullptr);
     }
 
@@ -83,7 +83,7 @@ protected:
     ls::World world;
     ls::GameObject* runner = nullptr;
     ls::Animator* animator = nullptr;
-    ls::desktop::FigurePoser* poser = nullptr;
+    ls::gl::FigurePoser* poser = nullptr;
 };
 
 TEST_F(FigurePoseTest, RunSwingsTheLegsOppositeWaysInTheDrawnFrameOnly) {
@@ -207,11 +207,11 @@ TEST(FigureMotion, StatesMapToMotions) {
         {"dance", false, FigureMotion::Idle},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ls::desktop::MotionForState(c.State, c.RunBool), c.Motion) << c.State;
+        EXPECT_EQ(ls::gl::MotionForState(c.State, c.RunBool), c.Motion) << c.State;
 }
 
 TEST(FigureMotion, CyclesQuickenWithSpeedAndPedalsStopAtRest) {
-    using ls::desktop::CycleRate;
+    using ls::gl::CycleRate;
     EXPECT_GT(CycleRate(FigureMotion::Run, 8), CycleRate(FigureMotion::Run, 2));
     EXPECT_GT(CycleRate(FigureMotion::Run, 0), 0.5f); // a runner told to run never freezes
     EXPECT_LT(CycleRate(FigureMotion::Run, 1e6f), 4.0f);

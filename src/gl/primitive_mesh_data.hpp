@@ -11,7 +11,7 @@
 
 #include "platform/render/render_frame.hpp"
 
-namespace ls::desktop {
+namespace ls::gl {
 
 struct MeshVertex {
     glm::vec3 Position;
@@ -28,4 +28,4 @@ MeshData BuildPrimitiveMesh(PrimitiveMesh mesh);
 
 inline constexpr int PrimitiveMeshCount = 6;
 
-} // namespace ls::desktop
+} // namespace ls::gl

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace ls::desktop {
+namespace ls::gl {
 
 std::vector<uint8_t> ReadFramebufferRgba(int width, int height);
 
-} // namespace ls::desktop
+} // namespace ls::gl

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-namespace ls::desktop {
+namespace ls::gl {
 
 struct CanvasMapping {
     float Scale = 1;        // window pixels per canvas pixel
@@ -20,4 +20,4 @@ struct CanvasMapping {
 // `window` is the drawable size in pixels; a zero or negative size maps to an empty viewport.
 CanvasMapping MapCanvas(glm::vec2 canvasSize, glm::ivec2 window);
 
-} // namespace ls::desktop
+} // namespace ls::gl

@@ -1,9 +1,9 @@
-#include "desktop/canvas_mapping.hpp"
+#include "gl/canvas_mapping.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace ls::desktop {
+namespace ls::gl {
 
 CanvasMapping MapCanvas(glm::vec2 canvasSize, glm::ivec2 window) {
     CanvasMapping m;
@@ -19,4 +19,4 @@ CanvasMapping MapCanvas(glm::vec2 canvasSize, glm::ivec2 window) {
     return m;
 }
 
-} // namespace ls::desktop
+} // namespace ls::gl

@@ -6,7 +6,7 @@
 
 #include "platform/render/render_frame.hpp"
 
-namespace ls::desktop {
+namespace ls::gl {
 
 struct CameraMatrices {
     glm::mat4 View{1.0f};
@@ -22,4 +22,4 @@ struct CameraMatrices {
 
 CameraMatrices ComputeCamera(const CameraView& camera, float aspect);
 
-} // namespace ls::desktop
+} // namespace ls::gl

@@ -1,9 +1,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
-#include "desktop/camera_matrices.hpp"
+#include "gl/camera_matrices.hpp"
 
-namespace ls::desktop {
+namespace ls::gl {
 namespace {
 
 glm::vec3 Ndc(const CameraMatrices& c, glm::vec3 world) {
@@ -52,4 +52,4 @@ TEST(CameraMatrices, TurningFollowsTheRotation) {
 }
 
 } // namespace
-} // namespace ls::desktop
+} // namespace ls::gl

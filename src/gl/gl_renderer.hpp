@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 
-#include "desktop/font_atlas.hpp"
+#include "gl/font_atlas.hpp"
 #include "platform/render/render_frame.hpp"
 
-namespace ls::desktop {
+namespace ls::gl {
 
 struct RenderStats {
     int DrawCalls = 0; // all of the below
@@ -60,4 +60,4 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-} // namespace ls::desktop
+} // namespace ls::gl

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "desktop/canvas_mapping.hpp"
+#include "gl/canvas_mapping.hpp"
 
-namespace ls::desktop {
+namespace ls::gl {
 namespace {
 
 TEST(CanvasMapping, FitsTheWholeCanvasAndCentresIt) {
@@ -33,4 +33,4 @@ TEST(CanvasMapping, FitsTheWholeCanvasAndCentresIt) {
 }
 
 } // namespace
-} // namespace ls::desktop
+} // namespace ls::gl

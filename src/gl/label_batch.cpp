@@ -1,8 +1,8 @@
-#include "desktop/label_batch.hpp"
+#include "gl/label_batch.hpp"
 
-#include "desktop/ui_batch.hpp"
+#include "gl/ui_batch.hpp"
 
-namespace ls::desktop {
+namespace ls::gl {
 
 int BuildLabelBatch(const std::vector<TextDraw3D>& texts, const FontAtlas& font,
                     const CameraMatrices& camera, std::vector<LabelVertex>& vertices) {
@@ -42,4 +42,4 @@ int BuildLabelBatch(const std::vector<TextDraw3D>& texts, const FontAtlas& font,
     return quads;
 }
 
-} // namespace ls::desktop
+} // namespace ls::gl

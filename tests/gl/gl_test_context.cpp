@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-namespace ls::desktop::testing {
+namespace ls::gl::testing {
 
 namespace {
 std::string g_error;
@@ -52,4 +52,4 @@ Rgb ToRgb(const Color& c) {
            << " of (" << e.R << ", " << e.G << ", " << e.B << ")";
 }
 
-} // namespace ls::desktop::testing
+} // namespace ls::gl::testing

@@ -1,8 +1,8 @@
-#include "desktop/gl_shaders.hpp"
+#include "gl/gl_shaders.hpp"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.hpp"
 
-namespace ls::desktop {
+namespace ls::gl {
 
 namespace {
 
@@ -378,4 +378,4 @@ unsigned CompileProgram(const ShaderSource& source, bool es, std::string& error)
     return program;
 }
 
-} // namespace ls::desktop
+} // namespace ls::gl

@@ -6,11 +6,11 @@
 
 #include <glm/glm.hpp>
 
-#include "desktop/camera_matrices.hpp"
-#include "desktop/font_atlas.hpp"
+#include "gl/camera_matrices.hpp"
+#include "gl/font_atlas.hpp"
 #include "platform/render/render_frame.hpp"
 
-namespace ls::desktop {
+namespace ls::gl {
 
 struct LabelVertex {
     glm::vec3 Position{0.0f};
@@ -24,4 +24,4 @@ struct LabelVertex {
 int BuildLabelBatch(const std::vector<TextDraw3D>& texts, const FontAtlas& font,
                     const CameraMatrices& camera, std::vector<LabelVertex>& vertices);
 
-} // namespace ls::desktop
+} // namespace ls::gl

@@ -1,11 +1,11 @@
-#include "desktop/framebuffer_read.hpp"
+#include "gl/framebuffer_read.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.hpp"
 
-namespace ls::desktop {
+namespace ls::gl {
 
 std::vector<uint8_t> ReadFramebufferRgba(int width, int height) {
     width = std::max(width, 0);
@@ -31,4 +31,4 @@ std::vector<uint8_t> ReadFramebufferRgba(int width, int height) {
     return pixels;
 }
 
-} // namespace ls::desktop
+} // namespace ls::gl

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/gl_renderer.hpp"
 #include "desktop/offscreen.hpp"
+#include "gl/gl_renderer.hpp"
 
-namespace ls::desktop::testing {
+namespace ls::gl::testing {
+
+using desktop::GlApi;
+using desktop::OffscreenContext;
 
 struct GlTestContext {
     std::unique_ptr<OffscreenContext> Context;
@@ -22,9 +25,8 @@ struct GlTestContext {
 GlTestContext* SharedGlContext(GlApi api, int width, int height);
 
 #define LS_REQUIRE_GL(ctx, api, w, h)                                                              \
-    ::ls::desktop::testing::GlTestContext* ctx =                                                   \
-        ::ls::desktop::testing::SharedGlContext(api, w, h);                                        \
-    if (!ctx) GTEST_SKIP() << "no offscreen GL: " << ::ls::desktop::testing::LastGlError();
+    ::ls::gl::testing::GlTestContext* ctx = ::ls::gl::testing::SharedGlContext(api, w, h);         \
+    if (!ctx) GTEST_SKIP() << "no offscreen GL: " << ::ls::gl::testing::LastGlError();
 
 const std::string& LastGlError();
 
@@ -36,4 +38,4 @@ Rgb PixelAt(const std::vector<uint8_t>& rgba, int width, int x, int y);
 Rgb ToRgb(const Color& c);
 ::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance);
 
-} // namespace ls::desktop::testing
+} // namespace ls::gl::testing

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace ls::desktop {
+namespace ls::gl {
 
 struct ShaderSource {
     const char* Name;
@@ -29,4 +29,4 @@ std::string WithVersion(const char* body, bool es);
 // A GL context must be current.
 unsigned CompileProgram(const ShaderSource& source, bool es, std::string& error);
 
-} // namespace ls::desktop
+} // namespace ls::gl

@@ -13,7 +13,7 @@
 
 #include "platform/render/render_frame.hpp"
 
-namespace ls::desktop {
+namespace ls::gl {
 
 inline constexpr const char* DefaultFontPath =
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -78,4 +78,4 @@ private:
 // UTF-8 to code points; a broken sequence becomes U+FFFD so bad text still shows something.
 void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out);
 
-} // namespace ls::desktop
+} // namespace ls::gl

@@ -1,4 +1,4 @@
-#include "desktop/font_atlas.hpp"
+#include "gl/font_atlas.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +9,7 @@
 
 #include <stb/stb_truetype.h>
 
-namespace ls::desktop {
+namespace ls::gl {
 
 namespace {
 
@@ -302,4 +302,4 @@ void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out) {
     }
 }
 
-} // namespace ls::desktop
+} // namespace ls::gl

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "desktop/font_atlas.hpp"
+#include "gl/font_atlas.hpp"
 
-namespace ls::desktop {
+namespace ls::gl {
 namespace {
 
 class FontAtlasTest : public ::testing::Test {
@@ -134,4 +134,4 @@ TEST(Utf8, DecodesAndReplacesBrokenSequences) {
 }
 
 } // namespace
-} // namespace ls::desktop
+} // namespace ls::gl

@@ -1,11 +1,11 @@
-#include "desktop/camera_matrices.hpp"
+#include "gl/camera_matrices.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
-namespace ls::desktop {
+namespace ls::gl {
 
 CameraMatrices ComputeCamera(const CameraView& camera, float aspect) {
     CameraMatrices c;
@@ -32,4 +32,4 @@ CameraMatrices ComputeCamera(const CameraView& camera, float aspect) {
     return c;
 }
 
-} // namespace ls::desktop
+} // namespace ls::gl

@@ -1,9 +1,9 @@
-#include "desktop/ui_batch.hpp"
+#include "gl/ui_batch.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace ls::desktop {
+namespace ls::gl {
 
 namespace {
 
@@ -109,4 +109,4 @@ UiBatchCounts BuildUiBatch(const RenderFrame& frame, const FontAtlas& font,
     return counts;
 }
 
-} // namespace ls::desktop
+} // namespace ls::gl

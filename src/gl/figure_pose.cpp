@@ -1,4 +1,4 @@
-#include "desktop/figure_pose.hpp"
+#include "gl/figure_pose.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/transform.hpp"
 
-namespace ls::desktop {
+namespace ls::gl {
 
 namespace {
 
@@ -251,4 +251,4 @@ void FigurePoser::Restore() {
     m_saved.clear();
 }
 
-} // namespace ls::desktop
+} // namespace ls::gl

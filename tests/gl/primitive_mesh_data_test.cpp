@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "desktop/primitive_mesh_data.hpp"
+#include "gl/primitive_mesh_data.hpp"
 
-namespace ls::desktop {
+namespace ls::gl {
 namespace {
 
 struct MeshCase {
@@ -72,4 +72,4 @@ TEST(PrimitiveMeshData, FacesAreFlatAndWoundOutwards) {
 }
 
 } // namespace
-} // namespace ls::desktop
+} // namespace ls::gl

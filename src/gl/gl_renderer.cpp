@@ -1,22 +1,22 @@
-#include "desktop/gl_renderer.hpp"
+#include "gl/gl_renderer.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.hpp"
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "desktop/camera_matrices.hpp"
-#include "desktop/canvas_mapping.hpp"
-#include "desktop/gl_shaders.hpp"
-#include "desktop/label_batch.hpp"
-#include "desktop/primitive_mesh_data.hpp"
-#include "desktop/ui_batch.hpp"
+#include "gl/camera_matrices.hpp"
+#include "gl/canvas_mapping.hpp"
+#include "gl/gl_shaders.hpp"
+#include "gl/label_batch.hpp"
+#include "gl/primitive_mesh_data.hpp"
+#include "gl/ui_batch.hpp"
 
-namespace ls::desktop {
+namespace ls::gl {
 
 namespace {
 
@@ -104,6 +104,12 @@ struct GlRenderer::Impl {
 
     ~Impl();
     bool Init(std::string& error, const RendererOptions& options);
+    bool CheckContext(std::string& error);
+    bool CompilePrograms(std::string& error);
+    void CreatePrimitiveMeshes();
+    void CreateQuadBatches();
+    void CreateVertexBatches();
+    void UploadFontAtlas();
     void EnsureQuadIndices(size_t quads);
     void Draw(const RenderFrame& frame, int width, int height);
 
@@ -140,16 +146,35 @@ GlRenderer::Impl::~Impl() {
 }
 
 bool GlRenderer::Impl::Init(std::string& error, const RendererOptions& options) {
-    Es = !epoxy_is_desktop_gl();
-    const int version = epoxy_gl_version();
-    if (version < (Es ? 30 : 33)) {
-        error = std::string("renderer: needs OpenGL ") + (Es ? "ES 3.0" : "3.3") +
-                ", the context has " + std::to_string(version / 10) + "." +
-                std::to_string(version % 10);
+    if (!CheckContext(error)) return false;
+    if (!Font.Load(options.FontPath, error)) return false;
+    if (!CompilePrograms(error)) return false;
+    glGenBuffers(1, &QuadIbo);
+    EnsureQuadIndices(256);
+    CreatePrimitiveMeshes();
+    CreateQuadBatches();
+    CreateVertexBatches();
+    UploadFontAtlas();
+
+    const GLenum glError = glGetError();
+    if (glError != GL_NO_ERROR) {
+        error = "renderer: GL error " + std::to_string(glError) + " while setting up";
         return false;
     }
-    if (!Font.Load(options.FontPath, error)) return false;
+    return true;
+}
 
+bool GlRenderer::Impl::CheckContext(std::string& error) {
+    Es = ContextIsEs();
+    const int version = ContextVersion();
+    if (version >= (Es ? 30 : 33)) return true;
+    error = std::string("renderer: needs OpenGL ") + (Es ? "ES 3.0" : "3.3") +
+            ", the context has " + std::to_string(version / 10) + "." +
+            std::to_string(version % 10);
+    return false;
+}
+
+bool GlRenderer::Impl::CompilePrograms(std::string& error) {
     struct Want {
         GLuint* Program;
         const ShaderSource& Source;
@@ -161,11 +186,12 @@ bool GlRenderer::Impl::Init(std::string& error, const RendererOptions& options) 
         *w.Program = CompileProgram(w.Source, Es, error);
         if (!*w.Program) return false;
     }
+    return true;
+}
 
-    glGenBuffers(1, &QuadIbo);
-    EnsureQuadIndices(256);
+// One vertex and index buffer per primitive; the instance attributes come from one shared buffer.
+void GlRenderer::Impl::CreatePrimitiveMeshes() {
     glGenBuffers(1, &MeshInstanceVbo);
-
     for (int i = 0; i < PrimitiveMeshCount; ++i) {
         const MeshData data = BuildPrimitiveMesh(PrimitiveMesh(i));
         GpuMesh& m = Meshes[size_t(i)];
@@ -187,9 +213,11 @@ bool GlRenderer::Impl::Init(std::string& error, const RendererOptions& options) 
                      data.Indices.data(), GL_STATIC_DRAW);
         EnableInstanced(2, 8);
     }
-
     glGenVertexArrays(1, &SkyVao);
+}
 
+// Sprites and billboards: instances over the shared unit quad.
+void GlRenderer::Impl::CreateQuadBatches() {
     const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
     glGenBuffers(1, &QuadVbo);
     glBindBuffer(GL_ARRAY_BUFFER, QuadVbo);
@@ -206,7 +234,10 @@ bool GlRenderer::Impl::Init(std::string& error, const RendererOptions& options) 
     };
     makeQuadVao(SpriteVao, SpriteVbo, 6);
     makeQuadVao(BillboardVao, BillboardVbo, 4);
+}
 
+// 3D labels and the HUD: four written vertices per quad, indexed by the shared quad indices.
+void GlRenderer::Impl::CreateVertexBatches() {
     auto makeVertexVao = [&](GLuint& vao, GLuint& vbo) {
         glGenVertexArrays(1, &vao);
         glBindVertexArray(vao);
@@ -230,7 +261,9 @@ bool GlRenderer::Impl::Init(std::string& error, const RendererOptions& options) 
     PointFloats(3, 4, sizeof(UiVertex), offsetof(UiVertex, Shape));
     PointFloats(4, 1, sizeof(UiVertex), offsetof(UiVertex, Kind));
     glBindVertexArray(0);
+}
 
+void GlRenderer::Impl::UploadFontAtlas() {
     glGenTextures(1, &AtlasTexture);
     glBindTexture(GL_TEXTURE_2D, AtlasTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -241,13 +274,6 @@ bool GlRenderer::Impl::Init(std::string& error, const RendererOptions& options) 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-
-    const GLenum glError = glGetError();
-    if (glError != GL_NO_ERROR) {
-        error = "renderer: GL error " + std::to_string(glError) + " while setting up";
-        return false;
-    }
-    return true;
 }
 
 void GlRenderer::Impl::EnsureQuadIndices(size_t quads) {
@@ -521,10 +547,7 @@ void GlRenderer::Impl::Draw(const RenderFrame& frame, int width, int height) {
     glViewport(0, 0, std::max(width, 0), std::max(height, 0));
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
-    if (Es)
-        glClearDepthf(1.0f);
-    else
-        glClearDepth(1.0);
+    SetClearDepthFar(Es);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const CanvasMapping mapping = MapCanvas(frame.canvasSize, {width, height});
     if (mapping.Viewport.z <= 0 || mapping.Viewport.w <= 0) return;
@@ -570,4 +593,4 @@ const FontAtlas& GlRenderer::Font() const {
     return m_impl ? m_impl->Font : empty;
 }
 
-} // namespace ls::desktop
+} // namespace ls::gl

@@ -6,15 +6,17 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
-#include "desktop/camera_matrices.hpp"
-#include "desktop/canvas_mapping.hpp"
-#include "desktop/gl_shaders.hpp"
 #include "desktop/png_writer.hpp"
+#include "gl/camera_matrices.hpp"
+#include "gl/canvas_mapping.hpp"
+#include "gl/gl_shaders.hpp"
 #include "gl_test_context.hpp"
 
-namespace ls::desktop {
+namespace ls::gl {
 namespace {
 
+using desktop::GlApi;
+using desktop::WritePng;
 using testing::Near;
 using testing::PixelAt;
 using testing::Rgb;
@@ -459,4 +461,4 @@ TEST(GlRenderer, ShadersAreValidGlslEs) {
 }
 
 } // namespace
-} // namespace ls::desktop
+} // namespace ls::gl

@@ -1,8 +1,8 @@
-#include "desktop/primitive_mesh_data.hpp"
+#include "gl/primitive_mesh_data.hpp"
 
 #include <cmath>
 
-namespace ls::desktop {
+namespace ls::gl {
 
 namespace {
 
@@ -162,4 +162,4 @@ MeshData BuildPrimitiveMesh(PrimitiveMesh mesh) {
     return Box();
 }
 
-} // namespace ls::desktop
+} // namespace ls::gl

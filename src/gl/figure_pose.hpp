@@ -39,7 +39,7 @@ class Animator;
 class Transform;
 } // namespace ls
 
-namespace ls::desktop {
+namespace ls::gl {
 
 enum class FigurePart : uint8_t { Hips, Torso, Head, ArmL, ArmR, LegL, LegR };
 inline constexpr int FigurePartCount = 7;
@@ -110,4 +110,4 @@ private:
     int m_posedFigures = 0;
 };
 
-} // namespace ls::desktop
+} // namespace ls::gl

@@ -6,10 +6,10 @@
 
 #include <glm/glm.hpp>
 
-#include "desktop/font_atlas.hpp"
+#include "gl/font_atlas.hpp"
 #include "platform/render/render_frame.hpp"
 
-namespace ls::desktop {
+namespace ls::gl {
 
 // What the UI shader draws for a quad (UiVertex::Kind).
 enum class UiQuadKind : int { Box = 0, Ellipse = 1, Glyph = 2, GlyphShadow = 3 };
@@ -37,4 +37,4 @@ glm::vec2 TextShadowOffset(float fontSize);
 UiBatchCounts BuildUiBatch(const RenderFrame& frame, const FontAtlas& font,
                            std::vector<UiVertex>& vertices);
 
-} // namespace ls::desktop
+} // namespace ls::gl
