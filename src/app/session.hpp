@@ -13,6 +13,10 @@
 
 namespace lsapp {
 
+// Files every content holds beside its JSON: the HUD's font and the window's icon.
+inline constexpr const char* HudFontFile = "fonts/DejaVuSans-Bold.ttf";
+inline constexpr const char* WindowIconFile = "icons/lastseat.png";
+
 // Where the content is: `--content` (or $LASTSEAT_CONTENT) above all; else, for a program in its
 // build directory, the source tree's; else the content installed beside the program,
 // <prefix>/share/lastseat/content for <prefix>/bin/lastseat. Only one place is used: a program

@@ -160,11 +160,17 @@ int RunWindow(const Options& options) {
     const auto launched = Clock::now();
     ls::Log::SetConsoleLevel(ParseLogLevel(options.LogLevel));
 
+    std::string error;
+    std::filesystem::path content;
+    if (!ContentDirectory(options, content, error)) {
+        std::fprintf(stderr, "lastseat: %s\n", error.c_str());
+        return 1;
+    }
     ls::desktop::WindowOptions windowOptions;
     windowOptions.Width = options.Width;
     windowOptions.Height = options.Height;
     windowOptions.Fullscreen = options.Fullscreen;
-    std::string error;
+    windowOptions.IconFile = (content / WindowIconFile).string();
     auto window = ls::desktop::Window::Create(windowOptions, error);
     if (!window) {
         std::fprintf(stderr, "lastseat: cannot open a window: %s\n(try --headless)\n",

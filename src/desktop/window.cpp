@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <stb/stb_image.h>
+
+#include "platform/scene/log.hpp"
 
 namespace ls::desktop {
 
@@ -15,6 +18,26 @@ bool IsSoftwareRenderer() {
     for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software"})
         if (std::strstr(renderer, name)) return true;
     return false;
+}
+
+// A missing or broken icon is no reason to refuse the game: it warns and the window goes on.
+bool SetIcon(SDL_Window* window, const std::string& file) {
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        ls::Log::Warning("window icon " + file + ": " + stbi_failure_reason());
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (surface) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    } else {
+        ls::Log::Warning("window icon " + file + ": " + SDL_GetError());
+    }
+    stbi_image_free(pixels);
+    return surface != nullptr;
 }
 
 } // namespace
@@ -65,6 +88,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         return nullptr;
     }
     error.clear();
+    if (!options.IconFile.empty()) w->m_hasIcon = SetIcon(w->m_window, options.IconFile);
     w->m_fullscreen = options.Fullscreen;
     // Adaptive vsync first (it tears rather than halves the rate on a late frame), then plain.
     w->m_vsync =

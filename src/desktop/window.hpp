@@ -21,8 +21,9 @@ struct WindowOptions {
     int Height = 1280;
     bool Fullscreen = false;
     bool VSync = true;
-    int Samples = 4;     // multisampling for smooth edges; falls back to none if refused
-    bool Hidden = false; // for tests and recording
+    int Samples = 4;      // multisampling for smooth edges; falls back to none if refused
+    bool Hidden = false;  // for tests and recording
+    std::string IconFile; // a PNG for the title bar and task switcher; none when empty
 };
 
 class Window {
@@ -45,6 +46,8 @@ public:
     // Frames per second of the display the window is on (60 when the display does not say).
     int RefreshRate() const;
     void MakeCurrent();
+    // True once the icon file was read and given to the window (a bad one only warns).
+    bool HasIcon() const { return m_hasIcon; }
 
 private:
     Window() = default;
@@ -53,6 +56,7 @@ private:
     void* m_context = nullptr; // SDL_GLContext
     bool m_fullscreen = false;
     bool m_vsync = false;
+    bool m_hasIcon = false;
     InputTranslator m_input;
 };
 

@@ -59,5 +59,28 @@ TEST(Window, OpensDrawsAndPumpsEvents) {
     EXPECT_TRUE(window->IsFullscreen()); // F11 turned it on
 }
 
+TEST(Window, TakesItsIconFromTheContentAndOpensWithoutOne) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    struct Case {
+        std::string IconFile;
+        bool HasIcon;
+    };
+    const Case cases[] = {
+        {std::string(LASTSEAT_CONTENT_DIR) + "/icons/lastseat.png", true},
+        {std::string(LASTSEAT_CONTENT_DIR) + "/icons/missing.png", false},
+        {std::string(LASTSEAT_CONTENT_DIR) + "/scenes/main.json", false}, // not an image
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        WindowOptions options;
+        options.Hidden = true;
+        options.Samples = 0;
+        options.IconFile = c.IconFile;
+        std::unique_ptr<Window> window = Window::Create(options, error);
+        if (!window) GTEST_SKIP() << error;
+        EXPECT_EQ(window->HasIcon(), c.HasIcon) << c.IconFile;
+    }
+}
+
 } // namespace
 } // namespace ls::desktop
