@@ -31,6 +31,12 @@ float Finite(float v) {
     return std::isfinite(v) ? std::abs(v) : 0.0f;
 }
 
+// An object marked for destruction takes part in nothing after the mark, so a level replaced in
+// the input phase cannot touch the new one in the physics step of the same frame.
+bool Gone(const PhysicsBody& body) {
+    return !body.Owner || !body.Owner->IsActiveAndEnabled() || body.Owning->IsMarkedForDestroy();
+}
+
 // What the pair cache keeps in each pair's spare field: the last overlap answer.
 enum PairState : int { PairUnknown = 0, PairApart = 1, PairTouching = 2 };
 
@@ -181,7 +187,7 @@ struct RayCollector {
 
     void Process(const btBroadphaseProxy* proxy) {
         const PhysicsBody* body = BodyOf(proxy);
-        if (!body->Owner || (body->Trigger && !Triggers)) return;
+        if (Gone(*body) || (body->Trigger && !Triggers)) return;
         if (!(Mask & LayerBit(body->Owning->GetLayer()))) return;
         detail::RayEntry entry;
         if (!detail::RayEnters(body->World, Origin, Direction, entry) || entry.Distance > Length)
@@ -311,7 +317,7 @@ struct PhysicsWorld::Impl {
             if (pair.m_internalTmpValue == PairUnknown || a->MovedPass == Pass ||
                 b->MovedPass == Pass)
                 pair.m_internalTmpValue = detail::ShapesOverlap(*a, *b) ? PairTouching : PairApart;
-            if (pair.m_internalTmpValue != PairTouching) continue;
+            if (pair.m_internalTmpValue != PairTouching || Gone(*a) || Gone(*b)) continue;
             if (a->Serial > b->Serial) std::swap(a, b);
             Current.push_back({a, b, a->Registration, b->Registration, a->Serial, b->Serial});
         }
@@ -319,9 +325,11 @@ struct PhysicsWorld::Impl {
         std::sort(Current.begin(), Current.end(), Before);
     }
 
-    // Both lists sorted by serials; a switched-off pair leaves the old list without an exit.
+    // Both lists sorted by serials; a switched-off pair, or one with an object marked for
+    // destruction, leaves the old list without an exit.
     void Compare() {
-        std::erase_if(Previous, [](const PairRecord& r) { return !r.Live(); });
+        std::erase_if(Previous,
+                      [](const PairRecord& r) { return !r.Live() || Gone(*r.A) || Gone(*r.B); });
         Enters.clear();
         Exits.clear();
         size_t i = 0, k = 0;
@@ -350,7 +358,7 @@ struct PhysicsWorld::Impl {
         for (const auto& c : self.Owning->Components())
             Listeners.push_back(c->Handle());
         for (ObjectHandle h : Listeners) {
-            if (!pair.Live()) return;
+            if (!pair.Live() || Gone(self) || Gone(other)) return;
             auto* c = static_cast<Component*>(Object::FromHandle(h));
             if (!c || !c->IsActiveAndEnabled()) continue;
             Collider& otherCollider = *other.Owner;

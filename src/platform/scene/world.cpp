@@ -15,13 +15,62 @@ uint32_t NextSystemSlot() {
 }
 } // namespace detail
 
+namespace {
+
+// A failing callback fails again every frame: each (object, callback) is logged the first time
+// and counted after that, and the count is told when the object is gone or the World ends.
+struct CallbackFailure {
+    ObjectHandle Object;
+    std::string Callback;
+    std::string Where;
+    long Repeats = 0;
+};
+std::vector<CallbackFailure>& Failures() {
+    static std::vector<CallbackFailure> failures;
+    return failures;
+}
+
+void TellRepeats(const CallbackFailure& f) {
+    if (f.Repeats > 0)
+        Log::Warning(Str(f.Callback, f.Where, ": failed ", f.Repeats, " more time",
+                         f.Repeats == 1 ? "" : "s", " after the error above"));
+}
+
+// Forgets the failures of objects that died, telling their counts, so the list stays as short as
+// the number of failing objects alive.
+void ForgetDeadFailures() {
+    std::erase_if(Failures(), [](const CallbackFailure& f) {
+        if (f.Object.generation != 0 && detail::IsLive(f.Object)) return false;
+        TellRepeats(f);
+        return true;
+    });
+}
+
+} // namespace
+
 void LogCallbackError(const Object* context, std::string_view callback, const char* what) {
+    const ObjectHandle handle = context ? context->Handle() : ObjectHandle{};
+    auto& failures = Failures();
+    for (auto& f : failures)
+        if (f.Object == handle && f.Callback == callback) {
+            ++f.Repeats;
+            return;
+        }
     std::string where;
     if (const auto* c = dynamic_cast<const Component*>(context))
         where = Str(" of ", c->GetType().Name, " on '", c->GetName(), "'");
     else if (context)
         where = Str(" on '", context->GetName(), "'");
     Log::Error(Str(callback, where, ": ", what));
+    if (failures.size() >= 64) ForgetDeadFailures();
+    failures.push_back({handle, std::string(callback), std::move(where), 0});
+}
+
+long RepeatedCallbackErrors(const Object* context, std::string_view callback) {
+    const ObjectHandle handle = context ? context->Handle() : ObjectHandle{};
+    for (const auto& f : Failures())
+        if (f.Object == handle && f.Callback == callback) return f.Repeats;
+    return 0;
 }
 
 World::World(WorldOptions options) : m_random(options.Seed) {
@@ -37,6 +86,7 @@ World::~World() {
     m_timers.clear();
     m_systems.clear();
     m_assets.Clear();
+    ForgetDeadFailures();
     if (s_current == this) s_current = nullptr;
 }
 

@@ -30,7 +30,11 @@ namespace ls {
 
 // Logs an exception escaping `fn` as an error naming the callback and the object, and returns
 // false; true when `fn` finished.
+// The same (object, callback) failing again is counted, not logged again.
 void LogCallbackError(const Object* context, std::string_view callback, const char* what);
+// How often that callback failed after its logged error; the count is logged once the object
+// is gone.
+long RepeatedCallbackErrors(const Object* context, std::string_view callback);
 template <class F> bool Guarded(const Object* context, std::string_view callback, F&& fn) {
     try {
         fn();

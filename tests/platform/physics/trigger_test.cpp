@@ -308,6 +308,41 @@ TEST_F(Trigger, SwitchedOffPairsLeaveWithoutExit) {
     }
 }
 
+// A level replaced between frames: the old one is marked for destruction and the new one made
+// in its place. Nothing of the old one may touch the new one in that frame's physics step, and
+// the old pairs end without exits.
+TEST_F(Trigger, MarkedObjectsTakePartInNothing) {
+    GameObject& oldLevel = world.CreateGameObject("old");
+    GameObject& runner = Sphere("runner", {0, 0, 0}, 0.5f);
+    GameObject& oldPickup = Sphere("oldpickup", {0, 0, 0}, 0.5f, true);
+    runner.GetTransform().SetParent(&oldLevel.GetTransform());
+    oldPickup.GetTransform().SetParent(&oldLevel.GetTransform());
+    Listen(runner);
+    Listen(oldPickup);
+    Step();
+    ASSERT_THAT(TakeEvents(), ElementsAre("runner enter oldpickup", "oldpickup enter runner"));
+
+    world.Destroy(oldLevel);
+    GameObject& newPickup = Sphere("newpickup", {0, 0, 0}, 0.5f, true);
+    Listen(newPickup);
+    // One frame that runs a physics step while the old level is only marked.
+    world.Step(world.Time().FixedDeltaTime);
+    EXPECT_THAT(TakeEvents(), IsEmpty());
+    EXPECT_EQ(physics.OverlapCount(), 0);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 5, 0}, {0, -1, 0}, 10, AllLayers, &hit));
+    EXPECT_EQ(hit.Collider->GetGameObject().GetName(), "newpickup") << "not the older, marked ones";
+
+    // A marked component alone leaves too; a ray still finds the live ones.
+    GameObject& car = Box("car", {0, 0, 3}, glm::vec3(1.0f));
+    Listen(car);
+    Step();
+    car.GetTransform().SetPosition({0, 0, 0.5f});
+    world.Destroy(*car.GetComponent<Collider>());
+    Step();
+    EXPECT_THAT(TakeEvents(), IsEmpty());
+}
+
 TEST_F(Trigger, OffAndOnBetweenStepsEntersAgain) {
     GameObject& zone = Sphere("zone", {0, 0, 0}, 1.0f, true);
     GameObject& car = Sphere("car", {0.5f, 0, 0}, 0.5f);

@@ -35,7 +35,9 @@ TEST_F(GuardedCalls, EmptyRefInUpdateLogsTheObjectAndComponentAndTheFrameGoesOn)
     EXPECT_EQ(chaser.Updates, 2);
     EXPECT_EQ(chaser.LateUpdates, 2); // only the failing call was cut short
     EXPECT_EQ(Lines({":Update"}), (std::vector<std::string>{"After:Update", "After:Update"}));
-    ASSERT_EQ(log.Count(ls::LogLevel::Error), 2);
+    // The same call failing every frame is said once, then counted.
+    ASSERT_EQ(log.Count(ls::LogLevel::Error), 1);
+    EXPECT_EQ(ls::RepeatedCallbackErrors(&chaser, "Update"), 1);
     const std::string& line = log.Lines()[0].text;
     EXPECT_NE(line.find("Update"), std::string::npos) << line;
     EXPECT_NE(line.find("SceneTestChaser"), std::string::npos) << line;
@@ -46,13 +48,29 @@ TEST_F(GuardedCalls, EmptyRefInUpdateLogsTheObjectAndComponentAndTheFrameGoesOn)
     ls::GameObject& goal = Make("Goal");
     chaser.Target = &goal.GetTransform();
     Frame();
-    EXPECT_EQ(log.Count(ls::LogLevel::Error), 2);
+    EXPECT_EQ(ls::RepeatedCallbackErrors(&chaser, "Update"), 1);
     world.DestroyImmediate(goal);
     EXPECT_FALSE(chaser.Target);
     EXPECT_EQ(chaser.Target.Get(), nullptr);
-    Frame();
-    EXPECT_EQ(log.Count(ls::LogLevel::Error), 3);
+    Frame(58);
+    EXPECT_EQ(log.Count(ls::LogLevel::Error), 1);
+    EXPECT_EQ(ls::RepeatedCallbackErrors(&chaser, "Update"), 59);
     EXPECT_EQ(after.HasStarted(), true);
+
+    // Another callback of the same component, or another object, is logged on its own.
+    auto& second = Make("Second").AddComponent<Chaser>();
+    Frame();
+    EXPECT_EQ(log.Count(ls::LogLevel::Error), 2);
+    EXPECT_EQ(ls::RepeatedCallbackErrors(&second, "Update"), 0);
+
+    // The count is told once the objects are gone, and a new object starts afresh.
+    world.DestroyImmediate(chaser.GetGameObject());
+    world.DestroyImmediate(second.GetGameObject());
+    for (int i = 0; i < 70; ++i) // enough new failures to make the list forget the dead
+        Make(ls::Str("Chaser", i)).AddComponent<Chaser>();
+    Frame();
+    EXPECT_EQ(log.Count(ls::LogLevel::Error), 72);
+    EXPECT_EQ(log.Count(ls::LogLevel::Warning, "failed 60 more times"), 1);
 }
 
 TEST_F(GuardedCalls, AnyThrownValueIsCaught) {
