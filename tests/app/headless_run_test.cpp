@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
@@ -23,7 +25,9 @@ struct ProgramRun {
 };
 
 fs::path FreshDirectory(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("lastseat_app_test_" + name);
+    // The process id keeps runs of other checkouts on this machine apart.
+    fs::path dir = fs::temp_directory_path() /
+                   ("lastseat_app_test_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

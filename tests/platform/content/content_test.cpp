@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/content.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -184,8 +185,9 @@ class ContentErrors : public ::testing::TestWithParam<BadFile> {};
 TEST_P(ContentErrors, NameTheFileAndPath) {
     RegisterProbes();
     const BadFile& bad = GetParam();
-    auto dir = std::filesystem::temp_directory_path() / ("ls_content_" + std::string(bad.name));
-    std::filesystem::remove_all(dir);
+    // A fresh folder: other builds of the project may run this test at the same time.
+    lstest::TempDir temp("ls_content_" + std::string(bad.name) + "_");
+    const auto& dir = temp.Path();
     std::filesystem::create_directories(dir / "templates");
     std::filesystem::create_directories(dir / "config");
     std::ofstream(dir / "templates/good.json")
@@ -208,7 +210,6 @@ TEST_P(ContentErrors, NameTheFileAndPath) {
     for (const auto& def : library.AssetDefinitions())
         fromBadFile += def.File == bad.file;
     EXPECT_EQ(fromBadFile, 0u);
-    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
