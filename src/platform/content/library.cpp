@@ -96,7 +96,10 @@ bool ContentLibrary::AddAssets(const Json& j, std::string file) {
     }
     std::vector<AssetDefinition> parsed;
     bool ok = true;
-    for (auto& [e, path] : entries) {
+    for (const auto& entry : entries) {
+        // Named copies, not a structured binding: clang 14 cannot capture those in a lambda.
+        const Json* e = entry.first;
+        const std::string& path = entry.second;
         auto fail = [&](const std::string& where, std::string msg) {
             Fail(file, path + where, std::move(msg));
             ok = false;

@@ -1,7 +1,8 @@
 #include "platform/prefs/preference_store.hpp"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -22,12 +23,15 @@ namespace {
 
 // The shortest decimal that reads back as the same float, as a double: 0.1f is written "0.1",
 // not 0.10000000149011612.
+// Written with printf rather than std::to_chars: clang 14's library has no float to_chars.
 double FloatForJson(float v) {
+    if (!std::isfinite(v)) return v;
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    double out = v;
-    std::from_chars(buf, res.ptr, out);
-    return out;
+    for (int digits = 1; digits <= std::numeric_limits<float>::max_digits10; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
+        if (std::strtof(buf, nullptr) == v) return std::strtod(buf, nullptr);
+    }
+    return v;
 }
 
 bool IsValidUtf8(std::string_view text) {
