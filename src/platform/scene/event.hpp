@@ -13,8 +13,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/scene/guarded.hpp"
 #include "platform/scene/object.hpp"
-#include "platform/scene/world.hpp"
 
 namespace ls {
 

@@ -5,7 +5,8 @@
 //   TypeInfo, FieldTable, LS_OBJECT      reflect.hpp     run-time types and authored fields
 //   Component                           component.hpp   lifecycle hooks
 //   GameObject, Transform               game_object.hpp, transform.hpp
-//   World, WorldSystem, Guarded         world.hpp       ownership and the frame
+//   World, WorldSystem                  world.hpp       ownership and the frame
+//   Guarded                             guarded.hpp     a callback whose failure is logged
 //   Event<Args...>                      event.hpp       subscribe/unsubscribe/raise
 //   Asset, AssetStore                   asset.hpp       shared loaded data
 //   Time, Random, Log                   time.hpp, random.hpp, log.hpp
@@ -14,6 +15,7 @@
 #include "platform/scene/component.hpp"
 #include "platform/scene/event.hpp"
 #include "platform/scene/game_object.hpp"
+#include "platform/scene/guarded.hpp"
 #include "platform/scene/log.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/random.hpp"

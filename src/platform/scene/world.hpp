@@ -22,32 +22,12 @@
 
 #include "platform/scene/asset.hpp"
 #include "platform/scene/game_object.hpp"
+#include "platform/scene/guarded.hpp"
 #include "platform/scene/log.hpp"
 #include "platform/scene/random.hpp"
 #include "platform/scene/time.hpp"
 
 namespace ls {
-
-// Logs an exception escaping `fn` as an error naming the callback and the object, and returns
-// false; true when `fn` finished.
-// The same (object, callback) failing again is counted, not logged again.
-void LogCallbackError(const Object* context, std::string_view callback, const char* what);
-// How often that callback failed after its logged error; the count is logged once the object
-// is gone.
-long RepeatedCallbackErrors(const Object* context, std::string_view callback);
-template <class F> bool Guarded(const Object* context, std::string_view callback, F&& fn) {
-    try {
-        fn();
-        return true;
-    } catch (const MissingReference& e) {
-        LogCallbackError(context, callback, e.what());
-    } catch (const std::exception& e) {
-        LogCallbackError(context, callback, e.what());
-    } catch (...) {
-        LogCallbackError(context, callback, "an exception that is not a std::exception");
-    }
-    return false;
-}
 
 // A runtime module that takes part in the frame (tweens, physics, UI, audio, ...).
 class WorldSystem {
