@@ -33,6 +33,11 @@ namespace {
 
 using namespace ls;
 
+// The HUD font from the game's own content, as the program finds it.
+gl::RendererOptions BenchRendererOptions() {
+    return {std::string(LASTSEAT_CONTENT_DIR) + "/" + gl::ContentFontFile};
+}
+
 glm::mat4 Place(glm::vec3 p, glm::vec3 s, float yawDeg = 0) {
     glm::mat4 m = glm::translate(glm::mat4(1), p);
     m = glm::rotate(m, glm::radians(yawDeg), glm::vec3(0, 1, 0));
@@ -235,7 +240,7 @@ void BM_DrawStreet(benchmark::State& state) {
         return;
     }
     gl::GlRenderer renderer;
-    if (!renderer.Init(error)) {
+    if (!renderer.Init(error, BenchRendererOptions())) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -337,7 +342,7 @@ void BM_DrawLevel(benchmark::State& state) {
     }
     auto context = desktop::OffscreenContext::Create(width, height, error);
     gl::GlRenderer renderer;
-    if (!context || !renderer.Init(error)) {
+    if (!context || !renderer.Init(error, BenchRendererOptions())) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -375,7 +380,7 @@ void BM_LevelFirstFrame(benchmark::State& state) {
             return;
         }
         gl::GlRenderer renderer;
-        if (!renderer.Init(error)) {
+        if (!renderer.Init(error, BenchRendererOptions())) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -397,7 +402,7 @@ void BM_FirstFrame(benchmark::State& state) {
             return;
         }
         gl::GlRenderer renderer;
-        if (!renderer.Init(error)) {
+        if (!renderer.Init(error, BenchRendererOptions())) {
             state.SkipWithError(error.c_str());
             return;
         }

@@ -45,7 +45,7 @@ set(CPACK_PACKAGE_VENDOR "The Last Seat developers")
 set(CPACK_PACKAGE_CONTACT "The Last Seat developers <developers@lastseat.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "race rival runners and the traffic to the last bus seat")
 set(CPACK_PACKAGE_DESCRIPTION
-    "One bus, one free seat, and everybody wants it. Hold to run along the street, let go to stop before the cars cross your way, and reach the bus before the rival runners do.")
+    "One bus, one free seat, and everybody wants it. Hold to run along the street, let go to slow down before the cars cross your way, and reach the bus before the rival runners do.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -169,7 +169,8 @@ int RunHeadless(const Options& options) {
     hooks.Attach(world);
     world.GetSystem<ls::UiInput>()->SetWindowSize(options.Width, options.Height);
 
-    ScreenshotTaker screenshots(options.Screenshots, options.Width, options.Height);
+    ScreenshotTaker screenshots(options.Screenshots, options.Width, options.Height,
+                                session.ContentDir);
     ScriptPlayer player(std::move(script));
     LevelReport report(world);
     Autoplay autoplay;

@@ -20,8 +20,9 @@ struct ScreenshotTaker::Gl {
 #endif
 };
 
-ScreenshotTaker::ScreenshotTaker(std::vector<Screenshot> shots, int width, int height)
-    : m_shots(std::move(shots)), m_width(width), m_height(height) {
+ScreenshotTaker::ScreenshotTaker(std::vector<Screenshot> shots, int width, int height,
+                                 std::filesystem::path content)
+    : m_shots(std::move(shots)), m_width(width), m_height(height), m_content(std::move(content)) {
     std::stable_sort(m_shots.begin(), m_shots.end(),
                      [](const Screenshot& a, const Screenshot& b) { return a.At < b.At; });
 }
@@ -52,7 +53,8 @@ bool ScreenshotTaker::Take(ls::World& world, std::string& error) {
             if (!m_gl->context) return false;
             m_gl->context->Bind();
             m_gl->renderer = std::make_unique<ls::gl::GlRenderer>();
-            if (!m_gl->renderer->Init(error)) return false;
+            if (!m_gl->renderer->Init(error, {(m_content / ls::gl::ContentFontFile).string()}))
+                return false;
         }
         auto* gather = world.GetSystem<ls::RenderGather>();
         if (!gather) {

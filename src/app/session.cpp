@@ -112,8 +112,8 @@ Session::~Session() {
 }
 
 bool Session::Open(const Options& options, ls::PlatformSetup setup, std::string& error) {
-    fs::path contentDir;
-    if (!ContentDirectory(options, contentDir, error)) return false;
+    if (!ContentDirectory(options, ContentDir, error)) return false;
+    const fs::path& contentDir = ContentDir;
     if (!LoadContent(contentDir, Library, error)) {
         error = "content in " + contentDir.string() + " has errors:\n" + error;
         return false;

@@ -13,8 +13,7 @@
 
 namespace lsapp {
 
-// Files every content holds beside its JSON: the HUD's font and the window's icon.
-inline constexpr const char* HudFontFile = "fonts/DejaVuSans-Bold.ttf";
+// The window's icon as every content holds it (the HUD font is ls::gl::ContentFontFile).
 inline constexpr const char* WindowIconFile = "icons/lastseat.png";
 
 // Where the content is: `--content` (or $LASTSEAT_CONTENT) above all; else, for a program in its
@@ -40,6 +39,7 @@ bool LoadContent(const std::filesystem::path& dir, ls::ContentLibrary& library,
 struct Session {
     ls::ContentLibrary Library;
     std::unique_ptr<ls::World> World;
+    std::filesystem::path ContentDir;
     std::filesystem::path DataDir;
 
     ~Session();

@@ -178,7 +178,7 @@ int RunWindow(const Options& options) {
         return 1;
     }
     ls::gl::GlRenderer renderer;
-    if (!renderer.Init(error)) {
+    if (!renderer.Init(error, {(content / ls::gl::ContentFontFile).string()})) {
         std::fprintf(stderr, "lastseat: the renderer failed: %s\n", error.c_str());
         return 1;
     }

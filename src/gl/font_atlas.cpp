@@ -60,7 +60,7 @@ bool FontAtlas::IsLoaded() const {
 bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
     std::ifstream file(ttfPath, std::ios::binary);
     if (!file) {
-        error = "font " + ttfPath + ": cannot be opened (is fonts-dejavu-core installed?)";
+        error = "font " + ttfPath + ": cannot be opened";
         return false;
     }
     auto impl = std::make_unique<Impl>();

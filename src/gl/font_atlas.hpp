@@ -15,8 +15,8 @@
 
 namespace ls::gl {
 
-inline constexpr const char* DefaultFontPath =
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The HUD's font as every content holds it, relative to the content directory.
+inline constexpr const char* ContentFontFile = "fonts/DejaVuSans-Bold.ttf";
 
 // One glyph placed by Layout: a quad in layout pixels (y down) and its place in the atlas (0..1).
 struct GlyphQuad {

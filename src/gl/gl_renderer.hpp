@@ -38,7 +38,7 @@ struct RenderStats {
 };
 
 struct RendererOptions {
-    std::string FontPath = DefaultFontPath;
+    std::string FontPath; // the HUD font: <content>/ContentFontFile
 };
 
 class GlRenderer {
@@ -49,7 +49,7 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Needs a current GL 3.3 core or ES 3.0 context. False with `error` saying what failed.
-    bool Init(std::string& error, const RendererOptions& options = {});
+    bool Init(std::string& error, const RendererOptions& options);
     // Draws into the framebuffer bound now, `width` x `height` pixels.
     void Draw(const RenderFrame& frame, int width, int height);
     RenderStats LastStats() const;

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "app/session.hpp"
 
@@ -15,10 +18,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::vector<fs::path> g_made; // removed after each test
+
 fs::path FreshDirectory(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("lastseat_lookup_test_" + name);
+    // The process id keeps runs of this test from other checkouts on the same machine apart.
+    fs::path dir = fs::temp_directory_path() /
+                   ("lastseat_lookup_test_" + std::to_string(getpid()) + "_" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
+    g_made.push_back(dir);
     return dir;
 }
 
@@ -34,7 +42,12 @@ fs::path MakePrefix(const std::string& name, bool withContent) {
 class ContentLookupTest : public ::testing::Test {
 protected:
     void SetUp() override { unsetenv("LASTSEAT_CONTENT"); }
-    void TearDown() override { unsetenv("LASTSEAT_CONTENT"); }
+    void TearDown() override {
+        unsetenv("LASTSEAT_CONTENT");
+        for (const fs::path& dir : g_made)
+            fs::remove_all(dir);
+        g_made.clear();
+    }
 };
 
 TEST_F(ContentLookupTest, EachKindOfProgramFindsItsOwnContent) {

@@ -8,6 +8,7 @@
 
 #include "desktop/window.hpp"
 #include "gl/gl_renderer.hpp"
+#include "gl/gl_test_context.hpp"
 
 namespace ls::desktop {
 namespace {
@@ -23,7 +24,7 @@ TEST(Window, OpensDrawsAndPumpsEvents) {
     EXPECT_EQ(window->DrawableSize(), glm::ivec2(720, 1280));
 
     gl::GlRenderer renderer;
-    ASSERT_TRUE(renderer.Init(error)) << error;
+    ASSERT_TRUE(renderer.Init(error, gl::testing::ContentRendererOptions())) << error;
     RenderFrame frame;
     frame.uiRects.push_back({{540, 960}, {200, 200}, 0, Color(0, 1, 0), 1, UiShape::Circle});
     frame.ui.push_back({UiItem::Rect, 0});

@@ -10,7 +10,8 @@ protected:
     static void SetUpTestSuite() {
         s_font = new FontAtlas();
         std::string error;
-        if (!s_font->Load(DefaultFontPath, error)) s_error = error;
+        if (!s_font->Load(std::string(LASTSEAT_CONTENT_DIR) + "/" + ContentFontFile, error))
+            s_error = error;
     }
     static void TearDownTestSuite() { delete s_font; }
     void SetUp() override {

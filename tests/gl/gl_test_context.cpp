@@ -21,7 +21,8 @@ GlTestContext* SharedGlContext(GlApi api, int width, int height) {
     if (it == contexts.end()) {
         auto ctx = std::make_unique<GlTestContext>();
         ctx->Context = OffscreenContext::Create(width, height, ctx->Error, api);
-        if (ctx->Context && !ctx->Renderer.Init(ctx->Error)) ctx->Context.reset();
+        if (ctx->Context && !ctx->Renderer.Init(ctx->Error, ContentRendererOptions()))
+            ctx->Context.reset();
         it = contexts.emplace(api, std::move(ctx)).first;
     }
     GlTestContext* ctx = it->second.get();

@@ -30,6 +30,11 @@ GlTestContext* SharedGlContext(GlApi api, int width, int height);
 
 const std::string& LastGlError();
 
+// The renderer's options for tests: the HUD font from the game's own content.
+inline RendererOptions ContentRendererOptions() {
+    return {std::string(LASTSEAT_CONTENT_DIR) + "/" + ContentFontFile};
+}
+
 // A pixel of an RGBA image with rows top to bottom.
 struct Rgb {
     int R, G, B;
