@@ -1,5 +1,8 @@
 // Registers this folder's component and asset types with the TypeRegistry.
+#include "platform/content/content.hpp"
+#include "platform/path/path_follower.hpp"
 #include "platform/scene/reflect.hpp"
+#include "runner/io_bots.hpp"
 #include "traffic/bus_controller.hpp"
 #include "traffic/bus_stop.hpp"
 #include "traffic/cars.hpp"
@@ -17,4 +20,7 @@ void RegisterTrafficTypes() {
     registry.Register(JunctionManager::StaticType());
     registry.Register(LightMaterials::StaticType());
     registry.Register(TrafficLIghtsManager::StaticType());
+    // The lights stop what enters them by its tag.
+    ls::RequireComponentForTag("car", ls::PathFollower::StaticType());
+    ls::RequireComponentForTag("bot", IOBots::StaticType());
 }

@@ -41,6 +41,20 @@
 
 namespace ls {
 
+// Limits far above any real content (levels nest about 15 deep), so a hostile or broken file is
+// refused with its place instead of exhausting the stack of the recursive loader.
+inline constexpr size_t MaxContentDepth = 128;   // lists and objects inside each other, per file
+inline constexpr size_t MaxTemplateNesting = 16; // templates nesting templates
+
+// Parses one content file's text. False with `message` ("line 3: not valid JSON: ..." or
+// "/children/0/children/...: nested more than 128 deep") and `path` (a JSON pointer, or "").
+bool ParseContentJson(const std::string& text, nlohmann::json& out, std::string& path,
+                      std::string& message);
+
+// Game code that looks a component up from a tag ("car" -> its PathFollower) declares it here;
+// content that tags an object without the component is refused when it is loaded.
+void RequireComponentForTag(const std::string& tag, const TypeInfo& type);
+
 struct ContentError {
     std::string File; // relative to the content directory
     std::string Path; // JSON pointer, "" for the whole file

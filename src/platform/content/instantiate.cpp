@@ -79,6 +79,12 @@ private:
             m_reader.FailAt(path + "/template", Str("template \"", t->Name, "\" contains itself"));
             return nullptr;
         }
+        // Each file's nesting is limited when it is read; so is the chain of nested templates.
+        if (m_stack.size() >= MaxTemplateNesting) {
+            m_reader.FailAt(path + "/template",
+                            Str("templates nested more than ", MaxTemplateNesting, " deep"));
+            return nullptr;
+        }
         // The nested template reads in its own file, refs from its own root...
         std::string outerFile = m_reader.File();
         GameObject* outerRoot = m_reader.ContextRoot();
@@ -109,8 +115,9 @@ private:
         }
         if (node.contains("layer")) {
             const Json& l = node["layer"];
-            if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() <= 31)
-                go.SetLayer(l.get<int>());
+            // Compared as the file's own integer: a huge one must not wrap into 0 to 31.
+            if (l.is_number_integer() && l.get<long long>() >= 0 && l.get<long long>() <= 31)
+                go.SetLayer(int(l.get<long long>()));
             else
                 m_reader.FailAt(path + "/layer",
                                 "expected a whole number from 0 to 31, got " + detail::Describe(l));
@@ -138,7 +145,12 @@ private:
                                 "expected a list of 3 numbers, got " + detail::Describe(v));
                 return false;
             }
-            out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+            for (int i = 0; i < 3; ++i) {
+                m_reader.PushPointer(Str(path, "/", key, "/", i));
+                ok = detail::ReadFloat(v[size_t(i)], out[i], m_reader);
+                m_reader.PopPath();
+                if (!ok) return false;
+            }
             return true;
         };
         for (auto it = j.begin(); it != j.end(); ++it)
@@ -197,6 +209,7 @@ private:
             m_reader.PushPointer(fieldPath);
             field->Codec->Read(it.value(), field->Address(static_cast<Object*>(&component)),
                                m_reader);
+            detail::CheckFieldRange(*field, it.value(), m_reader);
             m_reader.PopPath();
         }
     }
@@ -354,6 +367,42 @@ GameObject* LoadScene(World& world, const Template& scene) {
     return Instantiate(world, scene);
 }
 
+namespace {
+
+std::vector<std::pair<std::string, const TypeInfo*>>& TagRequirements() {
+    static std::vector<std::pair<std::string, const TypeInfo*>> requirements;
+    return requirements;
+}
+
+// Objects tagged for game code that then looks a component up from them must carry it.
+void CheckTags(GameObject& root, const Template& t, std::vector<ContentError>& errors) {
+    const auto& requirements = TagRequirements();
+    if (requirements.empty()) return;
+    std::vector<std::pair<GameObject*, std::string>> stack{{&root, std::string(root.GetName())}};
+    while (!stack.empty()) {
+        auto [go, path] = std::move(stack.back());
+        stack.pop_back();
+        for (const auto& [tag, type] : requirements)
+            if (go->CompareTag(tag) && !go->GetComponent(*type))
+                errors.push_back(
+                    {t.File, "",
+                     Str("object '", path, "' is tagged \"", tag, "\" but has no ", type->Name,
+                         ", which the game needs on every \"", tag, "\"")});
+        for (Transform* child : go->GetTransform().Children())
+            stack.push_back(
+                {&child->GetGameObject(), Str(path, "/", child->GetGameObject().GetName())});
+    }
+}
+
+} // namespace
+
+void RequireComponentForTag(const std::string& tag, const TypeInfo& type) {
+    auto& requirements = TagRequirements();
+    for (const auto& r : requirements)
+        if (r.first == tag && r.second == &type) return;
+    requirements.push_back({tag, &type});
+}
+
 // Used by ContentLibrary::Load to check a template without running anything.
 bool CheckTemplate(const ContentLibrary& library, World& scratch, const Template& t,
                    std::vector<ContentError>& errors) {
@@ -361,6 +410,7 @@ bool CheckTemplate(const ContentLibrary& library, World& scratch, const Template
     Builder builder(&library, scratch, errors);
     GameObject* root = builder.Build(t, nullptr);
     if (root) builder.Reader().ResolvePending();
+    if (root && errors.size() == before) CheckTags(*root, t, errors);
     if (root) scratch.DestroyImmediate(*root);
     return errors.size() == before;
 }

@@ -41,6 +41,93 @@ void ContentLibrary::Fail(const std::string& file, const std::string& path, std:
     m_errors.push_back({file, path, std::move(message)});
 }
 
+namespace {
+
+// Walks a file's structure before the real parse and stops at the first place nested deeper
+// than MaxContentDepth, keeping the JSON pointer to it.
+class DepthProbe final : public nlohmann::json_sax<Json> {
+public:
+    std::string TooDeepAt; // set when the limit was passed
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(false); }
+    bool key(string_t& k) override {
+        m_stack.back().Key = k;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(true); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false; // the real parse reports it
+    }
+
+private:
+    struct Level {
+        bool Array;
+        size_t Index = 0;
+        std::string Key;
+    };
+    bool Value() {
+        if (!m_stack.empty() && m_stack.back().Array) ++m_stack.back().Index;
+        return true;
+    }
+    bool Open(bool array) {
+        if (m_stack.size() >= MaxContentDepth) {
+            for (const Level& l : m_stack)
+                TooDeepAt += "/" + (l.Array ? std::to_string(l.Index) : PointerSegment(l.Key));
+            return false;
+        }
+        m_stack.push_back({array, 0, {}});
+        return true;
+    }
+    bool Close() {
+        m_stack.pop_back();
+        return Value();
+    }
+    std::vector<Level> m_stack;
+};
+
+} // namespace
+
+bool ParseContentJson(const std::string& text, Json& out, std::string& path, std::string& message) {
+    path.clear();
+    DepthProbe probe;
+    Json::sax_parse(text, &probe);
+    if (!probe.TooDeepAt.empty()) {
+        path = probe.TooDeepAt;
+        message = Str("nested more than ", MaxContentDepth, " deep");
+        return false;
+    }
+    try {
+        out = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // nlohmann reports a byte offset; turn it into a line for people.
+        size_t upto = std::min<size_t>(e.byte, text.size());
+        int line = 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(upto), '\n'));
+        std::string what = e.what();
+        size_t detailAt = what.find("error while");
+        if (detailAt != std::string::npos && detailAt >= 7) detailAt -= 7; // keep "syntax "
+        message =
+            Str("line ", line,
+                ": not valid JSON: ", detailAt == std::string::npos ? what : what.substr(detailAt));
+        return false;
+    } catch (const Json::exception& e) {
+        // Numbers beyond the range of a double ([1e400]) come here.
+        std::string what = e.what();
+        size_t detailAt = what.find("] ");
+        message = Str("not valid content JSON: ",
+                      detailAt == std::string::npos ? what : what.substr(detailAt + 2));
+        return false;
+    }
+    return true;
+}
+
 bool ContentLibrary::ParseFile(const fs::path& file, Json& out) {
     const std::string rel = fs::relative(file, m_root).generic_string();
     std::ifstream in(file, std::ios::binary);
@@ -50,19 +137,13 @@ bool ContentLibrary::ParseFile(const fs::path& file, Json& out) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        out = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        // nlohmann reports a byte offset; turn it into a line for people.
-        std::string s = text.str();
-        size_t upto = std::min<size_t>(e.byte, s.size());
-        int line = 1 + int(std::count(s.begin(), s.begin() + std::ptrdiff_t(upto), '\n'));
-        std::string what = e.what();
-        size_t detailAt = what.find("error while");
-        if (detailAt != std::string::npos && detailAt >= 7) detailAt -= 7; // keep "syntax "
-        Fail(rel, "",
-             Str("line ", line, ": not valid JSON: ",
-                 detailAt == std::string::npos ? what : what.substr(detailAt)));
+    if (!in && !in.eof()) {
+        Fail(rel, "", "cannot be read");
+        return false;
+    }
+    std::string path, message;
+    if (!ParseContentJson(text.str(), out, path, message)) {
+        Fail(rel, path, message);
         return false;
     }
     return true;

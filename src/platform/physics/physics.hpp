@@ -60,6 +60,9 @@ constexpr uint32_t LayerBit(int layer) {
 
 enum class ColliderShape { Box, Sphere, Capsule };
 
+// Authored sizes are at least 0 and at most this (a street is a few hundred metres long).
+inline constexpr double MaxColliderSize = 1e6;
+
 class Collider : public Component {
     LS_OBJECT(Collider, Component, "Collider")
 public:
@@ -97,7 +100,9 @@ class BoxCollider final : public Collider {
 public:
     BoxCollider() : Collider(ColliderShape::Box) {}
     glm::vec3 Size{1.0f};
-    static void Reflect(FieldTable<BoxCollider>& t) { t.Field("Size", &BoxCollider::Size); }
+    static void Reflect(FieldTable<BoxCollider>& t) {
+        t.Field("Size", &BoxCollider::Size).Range(0, MaxColliderSize);
+    }
 };
 
 class SphereCollider final : public Collider {
@@ -106,7 +111,7 @@ public:
     SphereCollider() : Collider(ColliderShape::Sphere) {}
     float Radius = 0.5f;
     static void Reflect(FieldTable<SphereCollider>& t) {
-        t.Field("Radius", &SphereCollider::Radius);
+        t.Field("Radius", &SphereCollider::Radius).Range(0, MaxColliderSize);
     }
 };
 
@@ -119,8 +124,11 @@ public:
     int Direction = 1;   // axis of the capsule: 0 = X, 1 = Y, 2 = Z
     static void Reflect(FieldTable<CapsuleCollider>& t) {
         t.Field("Radius", &CapsuleCollider::Radius)
+            .Range(0, MaxColliderSize)
             .Field("Height", &CapsuleCollider::Height)
-            .Field("Direction", &CapsuleCollider::Direction);
+            .Range(0, MaxColliderSize)
+            .Field("Direction", &CapsuleCollider::Direction)
+            .Range(0, 2);
     }
 };
 

@@ -1,5 +1,9 @@
 #include "platform/scene/reflect.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "platform/scene/log.hpp"
 
 namespace ls {
@@ -105,22 +109,92 @@ Json BoolCodec::Write(const void* a, FieldWriter&) const {
     return *static_cast<const bool*>(a);
 }
 
-void IntCodec::Read(const Json& v, void* a, FieldReader& r) const {
-    if (v.is_number_integer()) {
-        *static_cast<int*>(a) = v.get<int>();
-    } else if (v.is_number_float() && v.get<double>() == double(int(v.get<double>()))) {
-        *static_cast<int*>(a) = int(v.get<double>());
+namespace {
+// Shortest text that reads back as the same double, for messages.
+std::string Number(double d) {
+    return Json(d).dump();
+}
+} // namespace
+
+bool ReadInt(const Json& v, int& out, FieldReader& r) {
+    constexpr long long lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    bool inRange = false;
+    if (v.is_number_unsigned())
+        inRange = v.get<unsigned long long>() <= static_cast<unsigned long long>(hi);
+    else if (v.is_number_integer())
+        inRange = v.get<long long>() >= lo && v.get<long long>() <= hi;
+    else if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (d != std::floor(d)) {
+            r.Fail("expected a whole number, got " + Describe(v));
+            return false;
+        }
+        inRange = d >= double(lo) && d <= double(hi);
     } else {
         r.Fail("expected a whole number, got " + Describe(v));
+        return false;
     }
+    if (!inRange) {
+        r.Fail(Str("expected a whole number from ", lo, " to ", hi, ", got ", Describe(v)));
+        return false;
+    }
+    out = v.is_number_float() ? int(v.get<double>()) : int(v.get<long long>());
+    return true;
+}
+
+bool ReadFloat(const Json& v, float& out, FieldReader& r) {
+    if (!v.is_number()) {
+        r.Fail("expected a number, got " + Describe(v));
+        return false;
+    }
+    const double d = v.get<double>();
+    constexpr double most = std::numeric_limits<float>::max();
+    if (!(d >= -most && d <= most)) {
+        r.Fail(Str("expected a number from ", Number(-most), " to ", Number(most), ", got ",
+                   Describe(v)));
+        return false;
+    }
+    out = float(d);
+    return true;
+}
+
+bool IsNamedValue(long long value, const long long* values, size_t count) {
+    return std::find(values, values + count, value) != values + count;
+}
+
+void CheckFieldRange(const FieldInfo& field, const Json& v, FieldReader& r) {
+    if (!(field.Min > -std::numeric_limits<double>::infinity() ||
+          field.Max < std::numeric_limits<double>::infinity()))
+        return;
+    // Lists are walked with a stack: their nesting is limited where files are read, but a
+    // check must not be where the recursion happens.
+    std::vector<const Json*> stack{&v};
+    while (!stack.empty()) {
+        const Json* j = stack.back();
+        stack.pop_back();
+        if (j->is_array()) {
+            for (const Json& item : *j)
+                stack.push_back(&item);
+        } else if (j->is_number()) {
+            const double d = j->get<double>();
+            if (d < field.Min || d > field.Max) {
+                r.Fail(Str("expected ", field.Name, " from ", Number(field.Min), " to ",
+                           Number(field.Max), ", got ", Describe(*j)));
+                return;
+            }
+        }
+    }
+}
+
+void IntCodec::Read(const Json& v, void* a, FieldReader& r) const {
+    ReadInt(v, *static_cast<int*>(a), r);
 }
 Json IntCodec::Write(const void* a, FieldWriter&) const {
     return *static_cast<const int*>(a);
 }
 
 void FloatCodec::Read(const Json& v, void* a, FieldReader& r) const {
-    if (!v.is_number()) return r.Fail("expected a number, got " + Describe(v));
-    *static_cast<float*>(a) = v.get<float>();
+    ReadFloat(v, *static_cast<float*>(a), r);
 }
 Json FloatCodec::Write(const void* a, FieldWriter&) const {
     return *static_cast<const float*>(a);
@@ -149,7 +223,10 @@ template <int N> void VecCodec<N>::Read(const Json& v, void* a, FieldReader& r) 
     for (int i = 0; i < N; ++i) {
         if (!v[i].is_number())
             return r.Fail("expected a number at " + std::to_string(i) + ", got " + Describe(v[i]));
-        out[i] = v[i].get<float>();
+        r.PushPath(std::to_string(i));
+        const bool ok = ReadFloat(v[i], out[i], r);
+        r.PopPath();
+        if (!ok) return;
     }
 }
 template <int N> Json VecCodec<N>::Write(const void* a, FieldWriter&) const {
@@ -201,7 +278,7 @@ void ColorCodec::Read(const Json& v, void* a, FieldReader& r) const {
         for (size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number())
                 return r.Fail("expected a colour component number, got " + Describe(v[i]));
-            c[i] = v[i].get<float>();
+            if (!ReadFloat(v[i], c[i], r)) return;
         }
         out = {c[0], c[1], c[2], c[3]};
         return;
@@ -233,10 +310,12 @@ void ReadFieldObject(const Json& v, const std::vector<const FieldInfo*>& fields,
         for (const FieldInfo* f : fields)
             if (f->Name == it.key()) field = f;
         r.PushPath(it.key());
-        if (!field)
+        if (!field) {
             r.Fail(Str("unknown field of ", typeName));
-        else
+        } else {
             field->Codec->Read(it.value(), field->Address(instance), r);
+            CheckFieldRange(*field, it.value(), r);
+        }
         r.PopPath();
     }
 }

@@ -48,6 +48,15 @@ namespace detail {
 
 std::string Describe(const Json& value); // "a string \"fast\"" style, for errors
 
+// Numbers as the codecs accept them: within the C++ type's range, so a value never wraps or
+// becomes infinite on the way in. False after reader.Fail naming the range.
+bool ReadInt(const Json& v, int& out, FieldReader& r);
+bool ReadFloat(const Json& v, float& out, FieldReader& r);
+// An enumeration's number must be one of its named values.
+bool IsNamedValue(long long value, const long long* values, size_t count);
+// Refuses numbers of `v` (or of its lists, however nested) outside the field's Min..Max.
+void CheckFieldRange(const FieldInfo& field, const Json& v, FieldReader& r);
+
 template <class C>
 concept HasOwnReflect = requires(FieldTable<C>& table) {
     C::Reflect(table);
@@ -110,7 +119,15 @@ template <class E> struct EnumCodec final : FieldCodec {
                 }
             r.Fail("unknown value " + Describe(v) + " for " + TypeName());
         } else if (v.is_number_integer()) {
-            out = static_cast<E>(v.template get<int>());
+            long long values[std::size(EnumNames<E>::Entries)];
+            size_t n = 0;
+            for (const auto& e : EnumNames<E>::Entries)
+                values[n++] = static_cast<long long>(e.Value);
+            int number = 0;
+            if (!ReadInt(v, number, r)) return;
+            if (!IsNamedValue(number, values, n))
+                return r.Fail("no value " + Describe(v) + " in " + TypeName());
+            out = static_cast<E>(number);
         } else {
             r.Fail("expected a name of " + TypeName() + ", got " + Describe(v));
         }
@@ -270,6 +287,12 @@ public:
         static_assert(std::is_base_of_v<Owner, C> || std::is_same_v<Owner, C>);
         const FieldCodec* codec = &CodecFor<M>();
         m_out.push_back({name, codec, [member](void* p) -> void* { return &(Cast(p)->*member); }});
+        return *this;
+    }
+    // The authored range of the field declared last (numbers, vectors and lists of them).
+    FieldTable& Range(double min, double max) {
+        m_out.back().Min = min;
+        m_out.back().Max = max;
         return *this;
     }
 

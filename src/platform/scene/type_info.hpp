@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -60,6 +61,10 @@ struct FieldInfo {
     // Address of the field inside an instance (an Object* for object types, the record itself
     // for records), passed as void*.
     std::function<void*(void*)> Address;
+    // The authored range of a number (or of every number of a vector or list); content beyond
+    // it is refused. Unbounded unless the field table says otherwise.
+    double Min = -std::numeric_limits<double>::infinity();
+    double Max = std::numeric_limits<double>::infinity();
 };
 
 struct TypeInfo {

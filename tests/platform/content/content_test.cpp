@@ -53,6 +53,7 @@ public:
     ls::TemplateRef Spawn;
     std::vector<ProbeRecord> Records;
     std::vector<ls::Ref<Probe>> Others;
+    float Radius = 1;
     int Awakes = 0;
     bool SawBoardInAwake = false;
 
@@ -72,11 +73,14 @@ public:
             .Field("Config", &Probe::Config)
             .Field("Spawn", &Probe::Spawn)
             .Field("Records", &Probe::Records)
-            .Field("Others", &Probe::Others);
+            .Field("Others", &Probe::Others)
+            .Field("Radius", &Probe::Radius)
+            .Range(0, 100);
     }
 };
 
 void RegisterProbes() {
+    ls::RequireComponentForTag("probed", Probe::StaticType());
     ls::TypeRegistry::Global().Register(Probe::StaticType());
     ls::TypeRegistry::Global().Register(ProbeAsset::StaticType());
 }
@@ -271,11 +275,86 @@ INSTANTIATE_TEST_SUITE_P(
             "asset_bad_field", "config/bad.json",
             R"({"assets": [{"type": "ProbeAsset", "name": "A"}, {"type": "ProbeAsset", "name": "B", "fields": {"Speed": "x"}}]})",
             "config/bad.json: /assets/1/fields/Speed: expected a number, got \"x\""},
+        // Numbers the C++ field cannot hold are refused, never wrapped or made infinite.
+        BadFile{"beyond_double", "templates/bad.json",
+                R"({"name": "B", "transform": {"position": [1e400, 0, 0]}})",
+                "templates/bad.json: not valid content JSON: number overflow parsing '1e400'"},
+        BadFile{"float_beyond_int", "templates/bad.json",
+                R"({"name": "B", "components": [{"type": "Probe", "Count": 1e10}]})",
+                "templates/bad.json: /components/0/Count: expected a whole number from "
+                "-2147483648 to 2147483647, got 10000000000.0"},
+        BadFile{"integer_beyond_int", "templates/bad.json",
+                R"({"name": "B", "components": [{"type": "Probe", "Count": -4294967298}]})",
+                "templates/bad.json: /components/0/Count: expected a whole number from "
+                "-2147483648 to 2147483647, got -4294967298"},
+        BadFile{"layer_wrapping", "templates/bad.json", R"({"name": "B", "layer": 4294967298})",
+                "templates/bad.json: /layer: expected a whole number from 0 to 31, got "
+                "4294967298"},
+        BadFile{"enum_number", "templates/bad.json",
+                R"({"name": "B", "components": [{"type": "Probe", "Mode": 7}]})",
+                "templates/bad.json: /components/0/Mode: no value 7 in enum(Slow|Fast)"},
+        BadFile{"float_overflow", "templates/bad.json",
+                R"({"name": "B", "components": [{"type": "Probe", "Offset": [0, 1e39, 0]}]})",
+                "templates/bad.json: /components/0/Offset/1: expected a number from "
+                "-3.4028234663852886e+38 to 3.4028234663852886e+38, got 1e+39"},
+        BadFile{"transform_overflow", "templates/bad.json",
+                R"({"name": "B", "transform": {"scale": [1, 1, -1e39]}})",
+                "templates/bad.json: /transform/scale/2: expected a number from "
+                "-3.4028234663852886e+38 to 3.4028234663852886e+38, got -1e+39"},
+        BadFile{"asset_float_overflow", "config/bad.json",
+                R"({"type": "ProbeAsset", "name": "A", "fields": {"Speed": 1e300}})",
+                "config/bad.json: /fields/Speed: expected a number from "
+                "-3.4028234663852886e+38 to 3.4028234663852886e+38, got 1e+300"},
+        BadFile{"beyond_field_range", "templates/bad.json",
+                R"({"name": "B", "components": [{"type": "Probe", "Radius": -0.5}]})",
+                "templates/bad.json: /components/0/Radius: expected Radius from 0.0 to 100.0, "
+                "got -0.5"},
+        BadFile{"tag_without_component", "templates/bad.json",
+                R"({"name": "B", "children": [{"name": "kid", "tag": "probed"}]})",
+                "templates/bad.json: object 'B/kid' is tagged \"probed\" but has no Probe"},
         BadFile{"asset_object_ref", "config/bad.json",
                 R"({"type": "ProbeAsset", "name": "A", "fields": {"Next": {"ref": "x"}}})",
                 "config/bad.json: /fields/Next: object references are not allowed here (only "
                 "assets and templates)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Nesting deep enough to overflow a recursive loader is refused with the place it got too deep,
+// for objects nested in children and for lists nested in an asset's fields.
+TEST(ContentErrorsFollow, DeepNestingIsRefusedWithItsPlace) {
+    RegisterProbes();
+    lstest::TempDir temp("ls_content_deep_");
+    const auto& dir = temp.Path();
+    std::filesystem::create_directories(dir / "templates");
+    std::filesystem::create_directories(dir / "config");
+    std::string children, lists;
+    for (int i = 0; i < 10000; ++i) {
+        children += R"({"name": "x", "children": [)";
+        lists += "[";
+    }
+    for (int i = 0; i < 10000; ++i) {
+        children += "]}";
+        lists += "]";
+    }
+    std::ofstream(dir / "templates/deep.json") << children;
+    std::ofstream(dir / "config/deep.json")
+        << R"({"type": "ProbeAsset", "name": "D", "fields": {"Speed": )" << lists << "}}";
+    std::ofstream(dir / "templates/fine.json") << R"({"name": "Fine"})";
+
+    ls::ContentLibrary library;
+    EXPECT_FALSE(library.Load(dir));
+    ASSERT_EQ(library.Errors().size(), 2u);
+    // The place is the last object or list opened within the limit.
+    std::string deepChildren, deepLists = "/fields/Speed";
+    for (size_t i = 0; i < ls::MaxContentDepth / 2; ++i)
+        deepChildren += "/children/0";
+    for (size_t i = 0; i < ls::MaxContentDepth - 2; ++i)
+        deepLists += "/0";
+    EXPECT_EQ(library.Errors()[0].ToString(),
+              "config/deep.json: " + deepLists + ": nested more than 128 deep");
+    EXPECT_EQ(library.Errors()[1].ToString(),
+              "templates/deep.json: " + deepChildren + ": nested more than 128 deep");
+    EXPECT_NE(library.FindTemplate("fine"), nullptr);
+}
 
 TEST(ContentErrorsFollow, TemplateNestingARefusedTemplateIsRefusedToo) {
     RegisterProbes();
