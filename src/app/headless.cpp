@@ -27,21 +27,15 @@ ls::WallTime HeadlessEpoch() {
     return t;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
-
 // Feeds the script's commands as their times come.
 class ScriptPlayer {
 public:
     explicit ScriptPlayer(std::vector<InputCommand> commands) : m_commands(std::move(commands)) {}
 
     void Feed(ls::World& world, double now) {
+        // Before the first frame nothing has started, so no button listens yet: what is due at
+        // time 0 goes in with the second frame's input, the first one anything can hear.
+        if (world.FrameCount() == 0) return;
         auto* ui = world.GetSystem<ls::UiInput>();
         if (m_releaseTap) {
             ui->Release(0);
@@ -125,9 +119,8 @@ int RunHeadless(const Options& options) {
     std::vector<InputCommand> script;
     if (!options.InputFile.empty()) {
         std::string text, error;
-        if (!ReadFile(options.InputFile, text)) {
-            std::fprintf(stderr, "lastseat: cannot read the input script %s\n",
-                         options.InputFile.c_str());
+        if (!ReadInputScriptFile(options.InputFile, text, error)) {
+            std::fprintf(stderr, "lastseat: %s\n", error.c_str());
             return 2;
         }
         if (!ParseInputScript(text, script, error)) {
@@ -196,6 +189,7 @@ int RunHeadless(const Options& options) {
     if (!options.DumpFile.empty()) {
         std::ofstream out(options.DumpFile);
         out << ls::DumpScene(world).dump(2) << "\n";
+        out.close(); // a full disk may only show when the last block is written
         if (!out) {
             std::fprintf(stderr, "lastseat: cannot write the dump to %s\n",
                          options.DumpFile.c_str());
@@ -208,6 +202,10 @@ int RunHeadless(const Options& options) {
     }
     hooks.Detach();
     session.Close();
+    if (!trace.Close(error)) {
+        std::fprintf(stderr, "lastseat: %s\n", error.c_str());
+        return 1;
+    }
     return 0;
 }
 

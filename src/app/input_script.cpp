@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 namespace lsapp {
@@ -16,6 +17,29 @@ bool ParseNumber(const std::string& word, double& out) {
 }
 
 } // namespace
+
+bool ReadInputScriptFile(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the input script " + path;
+        return false;
+    }
+    text.clear();
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, size_t(in.gcount()));
+        if (text.size() > MaxInputScriptBytes) {
+            error = "the input script " + path + " is larger than " +
+                    std::to_string(MaxInputScriptBytes >> 20) + " MiB";
+            return false;
+        }
+    }
+    if (in.bad()) {
+        error = "cannot read the input script " + path;
+        return false;
+    }
+    return true;
+}
 
 bool ParseInputScript(const std::string& text, std::vector<InputCommand>& out, std::string& error) {
     std::istringstream lines(text);
@@ -66,7 +90,8 @@ bool ParseInputScript(const std::string& text, std::vector<InputCommand>& out, s
 }
 
 std::string FormatInputCommand(const InputCommand& c) {
-    char time[32];
+    // Sized for any double: "%.3f" of 1e308 is 313 characters.
+    char time[400];
     std::snprintf(time, sizeof time, "%.3f", c.Time);
     std::string out = time;
     switch (c.Action) {

@@ -8,7 +8,8 @@
 //   2.0 press 360 900    window pixels (720 x 1280 by default), origin top left
 //   2.1 move 380 900
 //
-// Times are seconds from the start, in order. The window's recording writes the same format.
+// Times are seconds from the start, in order; what is due at 0 comes in as soon as the scene has
+// started (the second frame). The window's recording writes the same format.
 
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ struct InputCommand {
     std::string Element; // tap and hold
     int Line = 0;
 };
+
+// Reads a script file of at most MaxInputScriptBytes (a device like /dev/zero never ends).
+inline constexpr size_t MaxInputScriptBytes = 16 << 20;
+bool ReadInputScriptFile(const std::string& path, std::string& text, std::string& error);
 
 // Parses a whole script; on the first bad line returns false with "line N: ..." in `error`.
 bool ParseInputScript(const std::string& text, std::vector<InputCommand>& out, std::string& error);

@@ -1,5 +1,7 @@
 #include "app/options.hpp"
 
+#include <cmath>
+
 #include <CLI/CLI.hpp>
 
 #include "app/build_info.hpp"
@@ -7,6 +9,44 @@
 namespace lsapp {
 
 namespace {
+
+// Longer runs than this are not a game session but a mistake (a soak of a day is 86400 s); the
+// bound also keeps the frame count of --seconds / --dt well inside a long.
+constexpr double MaxSeconds = 1e7;
+constexpr long MaxFrames = 1000000000;
+
+// A number from `lo` to `hi`: NaN and infinities fail every range, unlike CLI::Range.
+CLI::Validator FiniteRange(double lo, double hi) {
+    return CLI::Validator(
+        [lo, hi](std::string& text) -> std::string {
+            double value = 0;
+            if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value))
+                return "expected a finite number, got " + text;
+            if (value < lo || value > hi)
+                return "expected a number from " + CLI::detail::to_string(lo) + " to " +
+                       CLI::detail::to_string(hi) + ", got " + text;
+            return {};
+        },
+        "NUMBER in [" + CLI::detail::to_string(lo) + " - " + CLI::detail::to_string(hi) + "]");
+}
+
+// A whole number from 0 to `hi`, refused (not wrapped) when it is bigger than a long.
+CLI::Validator WholeUpTo(long hi) {
+    return CLI::Validator(
+        [hi](std::string& text) -> std::string {
+            size_t used = 0;
+            long long value = -1;
+            try {
+                value = std::stoll(text, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != text.size() || text.empty() || value < 0 || value > hi)
+                return "expected a whole number from 0 to " + std::to_string(hi) + ", got " + text;
+            return {};
+        },
+        "INT in [0 - " + std::to_string(hi) + "]");
+}
 
 bool ParseScreenshot(const std::string& text, double defaultAt, Screenshot& out,
                      std::string& error) {
@@ -17,7 +57,8 @@ bool ParseScreenshot(const std::string& text, double defaultAt, Screenshot& out,
         try {
             size_t used = 0;
             out.At = std::stod(text.substr(at + 1), &used);
-            if (used != text.size() - at - 1) throw std::invalid_argument("trailing");
+            if (used != text.size() - at - 1 || !std::isfinite(out.At) || out.At > MaxSeconds)
+                throw std::invalid_argument("trailing");
         } catch (const std::exception&) {
             error = "--screenshot " + text + ": expected FILE@SECONDS";
             return false;
@@ -50,11 +91,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
         ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
 
     auto* seconds = app.add_option("--seconds", o.Seconds, "Headless: seconds of game to run")
-                        ->check(CLI::NonNegativeNumber);
+                        ->check(FiniteRange(0, MaxSeconds));
     auto* frames = app.add_option("--frames", o.Frames, "Headless: frames to run")
-                       ->check(CLI::NonNegativeNumber);
+                       ->check(WholeUpTo(MaxFrames));
     seconds->excludes(frames);
-    app.add_option("--dt", o.Dt, "Headless: seconds per frame")->check(CLI::Range(1e-4, 0.5));
+    app.add_option("--dt", o.Dt, "Headless: seconds per frame")->check(FiniteRange(1e-4, 0.5));
     app.add_option("--input", o.InputFile, "Headless: input script to play")
         ->check(CLI::ExistingFile);
     app.add_option("--trace", o.TraceFile, "Headless: write the trace (JSON lines) here");
@@ -64,7 +105,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--screenshot", screenshots,
                    "Headless: render FILE (a PNG) at SECONDS: FILE@SECONDS")
         ->take_all();
-    app.add_option("--at", at, "Headless: the time of a --screenshot given without @SECONDS");
+    app.add_option("--at", at, "Headless: the time of a --screenshot given without @SECONDS")
+        ->check(FiniteRange(0, MaxSeconds));
     app.add_option("--width", o.Width, "Window width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--height", o.Height, "Window height in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--record", o.RecordFile,

@@ -26,7 +26,13 @@ int RunCheck(const Options& options) {
 }
 
 int RunNotifications(const Options& options) {
-    const auto file = DataDirectory(options) / "notifications.json";
+    const auto dir = DataDirectory(options);
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) {
+        std::fprintf(stderr, "lastseat notifications: %s is not a directory\n", dir.c_str());
+        return 1;
+    }
+    const auto file = dir / "notifications.json";
     ls::NotificationSchedule schedule;
     std::string error;
     if (!ls::ReadNotificationSchedule(file, schedule, error)) {

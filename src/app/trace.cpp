@@ -14,6 +14,8 @@ TraceWriter::~TraceWriter() {
 
 bool TraceWriter::Open(const std::string& path, std::string& error) {
     Close();
+    m_path = path;
+    m_error.clear();
     m_file = std::fopen(path.c_str(), "w");
     if (!m_file) {
         error = "cannot write the trace to " + path + ": " + std::strerror(errno);
@@ -34,12 +36,23 @@ void TraceWriter::Write(const std::string& type, nlohmann::json fields) {
         line[it.key()] = it.value();
     std::string text = line.dump();
     text += '\n';
-    std::fwrite(text.data(), 1, text.size(), m_file);
+    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size() && m_error.empty())
+        m_error = std::strerror(errno);
+}
+
+bool TraceWriter::Close(std::string& error) {
+    if (!m_file) return true;
+    if (std::fflush(m_file) != 0 && m_error.empty()) m_error = std::strerror(errno);
+    if (std::fclose(m_file) != 0 && m_error.empty()) m_error = std::strerror(errno);
+    m_file = nullptr;
+    if (m_error.empty()) return true;
+    error = "cannot write the trace to " + m_path + ": " + m_error;
+    return false;
 }
 
 void TraceWriter::Close() {
-    if (m_file) std::fclose(m_file);
-    m_file = nullptr;
+    std::string ignored;
+    Close(ignored);
 }
 
 } // namespace lsapp

@@ -24,12 +24,17 @@ public:
     bool IsOpen() const { return m_file != nullptr; }
     void SetWorld(const ls::World* world) { m_world = world; }
 
-    // Adds "frame", "t" and "type" and writes the line.
+    // Adds "frame", "t" and "type" and writes the line. A failed write (a full disk) is kept
+    // and told by Close, so a lost trace never passes for a good one.
     void Write(const std::string& type, nlohmann::json fields = nlohmann::json::object());
+    // Closes the file; false with `error` when any write or the close failed.
+    bool Close(std::string& error);
     void Close();
 
 private:
     std::FILE* m_file = nullptr;
+    std::string m_path;
+    std::string m_error; // the first failure
     const ls::World* m_world = nullptr;
 };
 

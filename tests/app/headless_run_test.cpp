@@ -2,6 +2,7 @@
 // left behind: the trace and the stored preferences.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,14 @@ TEST(HeadlessProgram, PlaysLevelOneToAWinAndGoesOnToLevelTwo) {
     EXPECT_EQ(summary["outcome"], "none");
     EXPECT_EQ(summary["labels"]["leveltxt"], "Level 2");
     EXPECT_EQ(run.Prefs["int"]["CurrentLevel"], 2) << run.Prefs;
+}
+
+TEST(HeadlessProgram, ACommandAtTimeZeroIsNotLost) {
+    const ProgramRun run = RunHeadless("timezero", "0 tap startbutton\n", "--seconds 1");
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    const std::vector<std::string> events = EventNames(run);
+    EXPECT_NE(std::find(events.begin(), events.end(), "OnLevelStarted"), events.end())
+        << "the tap at 0 s started the level";
 }
 
 TEST(HeadlessProgram, ABadScriptLineIsRefusedBeforeTheRun) {

@@ -35,7 +35,9 @@ TEST(InputScript, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
 TEST(InputScript, FormattedCommandsReadBackTheSame) {
     std::vector<InputCommand> commands;
     std::string error;
-    ASSERT_TRUE(ParseInputScript("0.25 tap startbutton\n1.5 press 10 20\n2 move 11 21\n3 release\n",
+    // Times of any size keep every digit (1e27 and more used to be cut).
+    ASSERT_TRUE(ParseInputScript("0.25 tap startbutton\n1.5 press 10 20\n2 move 11 21\n3 release\n"
+                                 "1e27 release\n1.5e300 release\n",
                                  commands, error));
     std::string again;
     for (const auto& c : commands)

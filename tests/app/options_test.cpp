@@ -69,6 +69,17 @@ TEST(CommandLine, HelpAndVersionStopWithSuccessAndBadLinesWithTwo) {
         {{"--headless", "--seconds", "-1"}, 2},
         {{"--headless", "--seconds", "1", "--frames", "3"}, 2},
         {{"--headless", "--dt", "0"}, 2},
+        // NaN passes every comparison, infinities and huge values overflow the frame count.
+        {{"--headless", "--seconds", "nan"}, 2},
+        {{"--headless", "--seconds", "inf"}, 2},
+        {{"--headless", "--seconds", "1e308"}, 2},
+        {{"--headless", "--dt", "nan"}, 2},
+        {{"--headless", "--dt", "-nan"}, 2},
+        {{"--headless", "--frames", "99999999999999999999"}, 2},
+        {{"--headless", "--frames", "1e3"}, 2},
+        {{"--headless", "--at", "nan", "--screenshot", "a.png"}, 2},
+        {{"--headless", "--screenshot", "a.png@nan"}, 2},
+        {{"--headless", "--screenshot", "a.png@inf"}, 2},
         {{"--headless", "--log-level", "loud"}, 2},
         {{"--headless", "--screenshot", "a.png@soon"}, 2},
         {{"--screenshot", "a.png@1"}, 2},
@@ -83,8 +94,10 @@ TEST(CommandLine, HelpAndVersionStopWithSuccessAndBadLinesWithTwo) {
         const int code = Parse(c.Args, o);
         testing::internal::GetCapturedStdout();
         testing::internal::GetCapturedStderr();
-        EXPECT_EQ(code, c.Code) << c.Args.size() << " args, first "
-                                << (c.Args.empty() ? "" : c.Args[0]);
+        std::string line;
+        for (const auto& a : c.Args)
+            line += " " + a;
+        EXPECT_EQ(code, c.Code) << "lastseat" << line;
     }
 }
 
