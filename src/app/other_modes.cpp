@@ -1,6 +1,7 @@
 // The small modes: checking content, authoring the pool holders, listing notifications.
 #include <cstdio>
 
+#include "app/content_check.hpp"
 #include "app/modes.hpp"
 #include "app/session.hpp"
 #include "platform/services/services.hpp"
@@ -8,20 +9,22 @@
 namespace lsapp {
 
 int RunCheck(const Options& options) {
-    ls::ContentLibrary library;
-    std::string errors;
     std::filesystem::path dir;
-    if (!ContentDirectory(options, dir, errors)) {
-        std::fprintf(stderr, "lastseat check: %s\n", errors.c_str());
+    std::string error;
+    if (!ContentDirectory(options, dir, error)) {
+        std::fprintf(stderr, "lastseat check: %s\n", error.c_str());
         return 1;
     }
-    if (!LoadContent(dir, library, errors)) {
-        std::fprintf(stderr, "%s", errors.c_str());
-        std::fprintf(stderr, "lastseat check: the content in %s has errors\n", dir.c_str());
+    const ContentCheck check = CheckContent(dir);
+    if (!check.Problems.empty()) {
+        for (const auto& p : check.Problems)
+            std::fprintf(stderr, "%s\n", p.c_str());
+        std::fprintf(stderr, "lastseat check: the content in %s has %zu problem%s\n", dir.c_str(),
+                     check.Problems.size(), check.Problems.size() == 1 ? "" : "s");
         return 1;
     }
     std::printf("lastseat check: %s is fine: %zu templates, %zu assets\n", dir.c_str(),
-                library.Templates().size(), library.AssetDefinitions().size());
+                check.Templates, check.Assets);
     return 0;
 }
 
