@@ -3,7 +3,6 @@
 #include "core/extension_methods.hpp"
 #include "core/game_config.hpp"
 #include "core/game_manager.hpp"
-#include "feedback/pool_manager.hpp"
 #include "hud/hud_manager.hpp"
 #include "platform/scene/world.hpp"
 #include "platform/tween/tween.hpp"
@@ -14,21 +13,8 @@ using BrindleSDK::GameConfig;
 using BrindleSDK::GameManager;
 using BrindleSDK::GameManagerBase;
 
-void PlayerV2::ModifiersReferences::Reflect(ls::FieldTable<ModifiersReferences>& t) {
-    t.Field("Skateboard", &ModifiersReferences::Skateboard)
-        .Field("Bicycle", &ModifiersReferences::Bicycle)
-        .Field("shoe", &ModifiersReferences::shoe);
-}
-
 void PlayerV2::Reflect(ls::FieldTable<PlayerV2>& t) {
-    t.Field("Max_Speed", &PlayerV2::Max_Speed)
-        .Field("AccelerationRate", &PlayerV2::AccelerationRate)
-        .Field("DecellerationRate", &PlayerV2::DecellerationRate)
-        .Field("PlayerEquipedModifer", &PlayerV2::PlayerEquipedModifer)
-        .Field("Stopped", &PlayerV2::Stopped)
-        .Field("Injured", &PlayerV2::Injured)
-        .Field("PathSpline", &PlayerV2::PathSpline)
-        .Field("ModifierReferences", &PlayerV2::ModifierReferences)
+    t.Field("PlayerEquipedModifer", &PlayerV2::PlayerEquipedModifer)
         .Field("Animator", &PlayerV2::Animator)
         .Field("SkateBoardSkin", &PlayerV2::SkateBoardSkin)
         .Field("NormalSkin", &PlayerV2::NormalSkin)
@@ -39,6 +25,8 @@ void PlayerV2::Reflect(ls::FieldTable<PlayerV2>& t) {
         .Field("Punchase", &PlayerV2::Punchase);
 }
 
+PlayerV2::PlayerV2() : RunnerMotion(false, &BrindleSDK::Gameplay::Human) {}
+
 // ---- lifecycle ----------------------------------------------------------------------------------
 
 void PlayerV2::Awake() {
@@ -47,14 +35,7 @@ void PlayerV2::Awake() {
 
 void PlayerV2::OnEnable() {
     GameManagerBase::AllSeatsOccupied.Subscribe(this, &PlayerV2::AllSeatsOccupied);
-    PathFollower = GetComponent<ls::PathFollower>();
-    // Subscribed once for the runner's life: a re-activated runner must not board twice.
-    if (PathFollower && !m_EndReachedSubscribed) {
-        PathFollower->OnEndReached.Subscribe(this, &PlayerV2::OnEndReached);
-        m_EndReachedSubscribed = true;
-    }
-    if (PathFollower && !PathFollower->GetPath() && PathSpline)
-        PathFollower->SetPath(PathSpline.Get());
+    TakePathFollower();
     GameManagerBase::OnLevelLoaded.Subscribe(this, &PlayerV2::OnLevelLoaded);
 }
 
@@ -65,69 +46,6 @@ void PlayerV2::OnDisable() {
 
 void PlayerV2::OnDestroy() {
     ls::Tweens::Kill(GetTransform());
-}
-
-// ---- speed --------------------------------------------------------------------------------------
-
-void PlayerV2::Run(bool i_AnimateRun) {
-    if (!(speed < Max_Speed)) return;
-    // No clamp: the last step may overshoot Max_Speed by one step, then growth stops.
-    speed += AccelerationRate * GetWorld().Time().DeltaTime;
-    PathFollower->SetFollowSpeed(speed);
-    if (i_AnimateRun && Animator) DetermineRunType();
-}
-
-void PlayerV2::DetermineRunType() {
-    if (PlayerEquipedModifer != PlayerModifier::None) {
-        if (ImodifiersInterface) {
-            ImodifiersInterface->Move(*this);
-            ls::Log::Debug("Inside interface !=null case");
-        }
-        return;
-    }
-    if (Stopped) {
-        Animator->SetTrigger(Injured ? "injuredrun" : "run");
-        Stopped = false;
-    }
-}
-
-void PlayerV2::DecreaseSpeedGradually() {
-    if (speed > 0) {
-        // The follower reads a negative speed as 0, so the last step stops the runner.
-        speed -= DecellerationRate * GetWorld().Time().DeltaTime;
-        PathFollower->SetFollowSpeed(speed);
-    } else {
-        Stop();
-    }
-}
-
-void PlayerV2::Stop() {
-    if (!Animator) return;
-    switch (PlayerEquipedModifer) {
-    case PlayerModifier::shoe:
-        if (!Stopped) {
-            Animator->SetTrigger("empty");
-            Animator->SetTrigger("idle");
-            Stopped = true;
-        }
-        break;
-    case PlayerModifier::SkateBoard:
-    case PlayerModifier::Bicycle:
-        ImodifiersInterface->Stop(*this);
-        break;
-    case PlayerModifier::None:
-        if (!Stopped) {
-            Stopped = true;
-            Animator->SetTrigger(Injured ? "injuredidle" : "idle");
-        }
-        break;
-    }
-}
-
-void PlayerV2::TakeHumanSpeeds() {
-    const auto& human = GameConfig::Instance()->Gameplay.Human;
-    Max_Speed = human.MaxSpeed;
-    AccelerationRate = human.AccelearationRate;
 }
 
 // ---- path ---------------------------------------------------------------------------------------
@@ -150,28 +68,17 @@ void PlayerV2::OnEndReached(double) {
 
 // ---- pick-ups -----------------------------------------------------------------------------------
 
-ls::GameObject& PlayerV2::Shoe(size_t index) const {
-    const auto& shoes = ModifierReferences.shoe;
-    if (index >= shoes.size())
-        throw ls::MissingReference(ls::Str("PlayerV2 '", GetName(),
-                                           "': ModifierReferences.shoe needs two entries, has ",
-                                           shoes.size()));
-    return *shoes[index];
-}
-
 void PlayerV2::NoModifier() {
     switch (PlayerEquipedModifer) {
     case PlayerModifier::shoe:
-        Shoe(0).SetActive(false);
-        Shoe(1).SetActive(false);
-        Animator->SetTrigger("empty");
+        DropShoes();
         break;
     case PlayerModifier::Bicycle:
-        ModifierReferences.Bicycle->SetActive(false);
+        ShowRideModel(RideKind::Bicycle, false);
         Animator->SetTrigger("idle");
         break;
     case PlayerModifier::SkateBoard:
-        ModifierReferences.Skateboard->SetActive(false);
+        ShowRideModel(RideKind::SkateBoard, false);
         Animator->SetTrigger(Stopped ? "idle" : "run");
         break;
     case PlayerModifier::None:
@@ -180,7 +87,7 @@ void PlayerV2::NoModifier() {
     PlayerEquipedModifer = PlayerModifier::None;
     if (ImodifiersInterface) {
         ShowChangePuff();
-        TakeHumanSpeeds();
+        TakeOnFootSpeeds();
         // speed itself stays: the follower runs at the on-foot top speed until the next step
         // that writes the follow speed.
         PathFollower->SetFollowSpeed(Max_Speed);
@@ -191,32 +98,11 @@ void PlayerV2::NoModifier() {
     if (GameConfig::Instance()->Gameplay.ShowModifierButtons) PopOnFootButton(3.0f);
 }
 
-void PlayerV2::Heal() {
-    // Taking a pick-up has ended the injury already.
-    if (PlayerEquipedModifer != PlayerModifier::None) return;
-    TakeHumanSpeeds();
-    Injured = false;
-    // The next step re-fires the animation in its uninjured form.
-    Stopped = !Stopped;
-    ShowChangePuff();
-}
-
 void PlayerV2::TurnOffAllModifiers() {
-    ModifierReferences.Skateboard->SetActive(false);
-    ModifierReferences.Bicycle->SetActive(false);
-    if (PlayerEquipedModifer == PlayerModifier::shoe) {
-        for (size_t i = 0; i < 2; ++i)
-            if (i < ModifierReferences.shoe.size() && ModifierReferences.shoe[i])
-                ModifierReferences.shoe[i]->SetActive(false);
-    }
+    HideRideModels();
     NormalSkin->SetActive(false);
     SkateBoardSkin->SetActive(false);
     BicycleSkin->SetActive(false);
-}
-
-void PlayerV2::ShowChangePuff() {
-    PoolManager::Instance()->PoolItem(
-        ePoolType::ChangePuff, GetTransform().GetPosition() + glm::vec3(0, 1, 0), nullptr, nullptr);
 }
 
 // ---- punch --------------------------------------------------------------------------------------
@@ -229,7 +115,7 @@ void PlayerV2::PunchIn() {
 
 void PlayerV2::OnLevelLoaded() {
     if (GameConfig::Instance()->Gameplay.ShowModifierButtons) AssignNoModifierButton();
-    TakeHumanSpeeds();
+    TakeOnFootSpeeds();
 }
 
 void PlayerV2::AllSeatsOccupied() {

@@ -86,18 +86,4 @@ struct BotGame {
     GameplayFixture game;
 };
 
-// A pick-up as the bot sees it, counting the bot's calls.
-class FakeBotPickUp : public ls::Component, public IBotInterface {
-    LS_OBJECT(FakeBotPickUp, ls::Component, "FakeBotPickUp")
-public:
-    int Moves = 0;
-    int Stops = 0;
-    void OnContact(ls::Collider&) override {}
-    void Move(IOBots&) override { ++Moves; }
-    void Stop(IOBots& bot) override {
-        ++Stops;
-        bot.Stopped = true;
-    }
-};
-
 } // namespace lstest

@@ -19,7 +19,6 @@
 
 namespace {
 
-using lstest::FakeBotPickUp;
 using lstest::FakePickUp;
 using lstest::Json;
 using lstest::kBotTop;
@@ -361,7 +360,7 @@ TEST(InjuryBot, APickUpTakenWhileInjuredKeepsTheInjuryAndTheNextHitSpawnsARagdol
     InjuryGame run;
     IOBots& bot = run.Rival();
     run.HitBot("Hazard");
-    auto& pickUp = bot.GetGameObject().AddComponent<FakeBotPickUp>();
+    auto& pickUp = bot.GetGameObject().AddComponent<FakePickUp>();
     bot.BotEquipedModifer = IOBots::Botmodifier::shoe;
     bot.ImodifiersInterface = &pickUp;
 
@@ -380,7 +379,7 @@ TEST(InjuryBot, APickUpTakenWhileInjuredKeepsTheInjuryAndTheNextHitSpawnsARagdol
 TEST(InjuryBot, ABotCarryingAPickUpOnlyLosesIt) {
     InjuryGame run;
     IOBots& bot = run.Rival();
-    auto& pickUp = bot.GetGameObject().AddComponent<FakeBotPickUp>();
+    auto& pickUp = bot.GetGameObject().AddComponent<FakePickUp>();
     bot.ModifierReferences.Skateboard->SetActive(true);
     bot.BotEquipedModifer = IOBots::Botmodifier::SkateBoard;
     bot.ImodifiersInterface = &pickUp;

@@ -11,7 +11,7 @@
 namespace {
 
 using lstest::BotGame;
-using lstest::FakeBotPickUp;
+using lstest::FakePickUp;
 using lstest::Json;
 using lstest::kBotRate;
 using lstest::kBotTop;
@@ -92,7 +92,7 @@ TEST(RivalBots, AnInjuredBotStartsAndStopsWithTheInjuredAnimations) {
 TEST(RivalBots, ACarriedPickUpTakesOverMovingAndResting) {
     BotGame run;
     IOBots& bot = run.Rival();
-    auto& pickUp = bot.GetGameObject().AddComponent<FakeBotPickUp>();
+    auto& pickUp = bot.GetGameObject().AddComponent<FakePickUp>();
     bot.BotEquipedModifer = Modifier::SkateBoard;
     bot.ImodifiersInterface = &pickUp;
     run.Steps(10);
@@ -121,7 +121,7 @@ TEST(RivalBots, DroppingAPickUpHidesItsModelAndSetsTheSpeedsByKind) {
         SCOPED_TRACE(c.name);
         BotGame run(100, false);
         IOBots& bot = run.Rival();
-        auto& pickUp = bot.GetGameObject().AddComponent<FakeBotPickUp>();
+        auto& pickUp = bot.GetGameObject().AddComponent<FakePickUp>();
         bot.ModifierReferences.Skateboard->SetActive(c.kind == Modifier::SkateBoard);
         bot.ModifierReferences.shoe[0]->SetActive(c.kind == Modifier::shoe);
         bot.ModifierReferences.shoe[1]->SetActive(c.kind == Modifier::shoe);
@@ -154,23 +154,33 @@ TEST(RivalBots, DroppingAPickUpHidesItsModelAndSetsTheSpeedsByKind) {
     }
 }
 
-TEST(RivalBots, DroppingTheBicycleLeavesTheBotOnFootAtItsOwnSpeeds) {
-    BotGame run;
+// A car knocks the bot off its bicycle while it rides at bicycle speed: it stands up on foot
+// and runs on at its own speeds, instead of gliding on at bicycle speed in the idle pose.
+TEST(RivalBots, DroppingTheBicycleAtSpeedLeavesTheBotRunningOnFootAtItsOwnSpeeds) {
+    BotGame run(400);
     IOBots& bot = run.Rival();
     auto& bicycle = run.game.world->CreateGameObject("bicycle", &bot.GetTransform());
-    auto& pickUp = bot.GetGameObject().AddComponent<FakeBotPickUp>();
+    auto& pickUp = bot.GetGameObject().AddComponent<FakePickUp>();
     bot.ModifierReferences.Bicycle = &bicycle;
     bot.BotEquipedModifer = Modifier::Bicycle;
     bot.ImodifiersInterface = &pickUp;
     bot.Max_Speed = 20;
-    bot.Stopped = false;
+    run.Steps(300);
+    ASSERT_GE(bot.PathFollower->GetFollowSpeed(), 20.0f) << "riding at bicycle speed";
+    bot.Stopped = false; // the bicycle's own Move shows it riding
     run.game.Triggers.clear();
+
     bot.NoModifier();
     EXPECT_FALSE(bicycle.ActiveSelf());
     EXPECT_EQ(run.game.Triggers, std::vector<std::string>{"idle"});
     EXPECT_EQ(bot.Max_Speed, kBotTop);
+    EXPECT_EQ(bot.AccelerationRate, kBotRate);
+    EXPECT_EQ(bot.PathFollower->GetFollowSpeed(), 0.0f) << "knocked to a standstill";
     run.Steps(1);
     EXPECT_EQ(Count(run.game.Triggers, "run"), 1) << "the next step starts it running on foot";
+    run.Steps(200);
+    EXPECT_GT(bot.PathFollower->GetFollowSpeed(), kBotTop - 0.5f);
+    EXPECT_LE(bot.PathFollower->GetFollowSpeed(), kBotTop + kBotRate * kStepDt);
 }
 
 TEST(RivalBots, HealingEndsAnInjuryUnlessAPickUpIsCarried) {
@@ -184,7 +194,7 @@ TEST(RivalBots, HealingEndsAnInjuryUnlessAPickUpIsCarried) {
     EXPECT_EQ(bot.Max_Speed, kBotTop);
     EXPECT_TRUE(bot.Stopped) << "inverted, so the next step re-fires the uninjured run";
 
-    auto& pickUp = bot.GetGameObject().AddComponent<FakeBotPickUp>();
+    auto& pickUp = bot.GetGameObject().AddComponent<FakePickUp>();
     bot.BotEquipedModifer = Modifier::shoe;
     bot.ImodifiersInterface = &pickUp;
     bot.Injured = true;

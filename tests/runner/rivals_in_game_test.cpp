@@ -27,7 +27,7 @@ TEST(RivalsInGame, TheOnFootButtonStaysThePlayersAndARivalsDropLeavesItAlone) {
         PlayerV2& player = *PlayerV2::Instance;
         IOBots& rival = FirstRival();
         auto& playerShoes = player.GetGameObject().AddComponent<lstest::FakePickUp>();
-        auto& rivalShoes = rival.GetGameObject().AddComponent<lstest::FakeBotPickUp>();
+        auto& rivalShoes = rival.GetGameObject().AddComponent<lstest::FakePickUp>();
         player.PlayerEquipedModifer = PlayerV2::PlayerModifier::shoe;
         player.ImodifiersInterface = &playerShoes;
         rival.BotEquipedModifer = IOBots::Botmodifier::shoe;

@@ -7,8 +7,10 @@
 
 #include <string>
 
+#include "runner/ibot_interface.hpp"
 #include "runner/imodifiers.hpp"
 #include "runner/input_controller.hpp"
+#include "runner/io_bots.hpp"
 #include "runner/player_runner.hpp"
 #include "support/gameplay_fixture.hpp"
 #include "traffic/bus_controller.hpp"
@@ -105,15 +107,20 @@ struct RunnerGame {
     GameplayFixture game;
 };
 
-// A pick-up as the runner sees it, counting the runner's calls.
-class FakePickUp : public ls::Component, public Imodifiers {
+// A pick-up as a runner sees it (the player's or a rival's), counting the runner's calls.
+class FakePickUp : public ls::Component, public Imodifiers, public IBotInterface {
     LS_OBJECT(FakePickUp, ls::Component, "FakePickUp")
 public:
     int Moves = 0;
     int Stops = 0;
     void OnContact(ls::Collider&) override {}
     void Move(PlayerV2&) override { ++Moves; }
-    void Stop(PlayerV2& runner) override {
+    void Move(IOBots&) override { ++Moves; }
+    void Stop(PlayerV2& runner) override { CountStop(runner); }
+    void Stop(IOBots& bot) override { CountStop(bot); }
+
+private:
+    void CountStop(RunnerMotion& runner) {
         ++Stops;
         runner.Stopped = true;
     }
