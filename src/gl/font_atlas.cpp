@@ -292,7 +292,9 @@ void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out) {
             }
             cp = (cp << 6) | (cc & 0x3Fu);
         }
-        if (!ok) {
+        // Strictly: no overlong forms (C0 80 for NUL), no surrogates, nothing above U+10FFFF.
+        static constexpr uint32_t Least[] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || cp < Least[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
             out.push_back(0xFFFD);
             ++i;
             continue;

@@ -83,12 +83,20 @@ void TrafficLIghtsManager::TurnRed() {
 
 void TrafficLIghtsManager::OnTriggerEnter(ls::Collider& other) {
     ls::GameObject& object = other.GetGameObject();
+    // Content may tag something "car" or "bot" without the parts the light drives (`check`
+    // refuses that); here it is an error for that one object, never a crash.
+    auto missing = [&](const char* tag, const char* part) {
+        ls::Log::Error(ls::Str("TrafficLIghtsManager on '", GetName(), "': '", object.GetName(),
+                               "' is tagged \"", tag, "\" but has no ", part, "; not stopped"));
+    };
     if (object.CompareTag("car") && lighState == LighState::green) {
         ls::PathFollower* follower = object.GetComponent<ls::PathFollower>();
+        if (!follower) return missing("car", "PathFollower");
         follower->SetFollow(false);
         StoppedVehicles.emplace_back(follower);
     } else if (object.CompareTag("bot") && lighState == LighState::red) {
         IOBots* bot = object.GetComponent<IOBots>();
+        if (!bot) return missing("bot", "IOBots");
         bot->CanMove = false; // the bot coasts to a stop by its own rule
         StoppedBots.emplace_back(bot);
     }

@@ -126,6 +126,14 @@ TEST(Utf8, DecodesAndReplacesBrokenSequences) {
         {"\xC3", {0xFFFD}},       // cut short
         {"\x80x", {0xFFFD, 'x'}}, // a continuation byte alone
         {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}},
+        // Overlong forms, surrogates and values above U+10FFFF are bad bytes too.
+        {"\xC0\x80", {0xFFFD, 0xFFFD}},
+        {"\xE0\x80\xAF", {0xFFFD, 0xFFFD, 0xFFFD}},
+        {"\xF0\x82\x82\xAC", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
+        {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+        {"\xF4\x8F\xBF\xBF", {0x10FFFF}},
+        {"\xEF\xBF\xBD", {0xFFFD}},
     };
     std::vector<uint32_t> out;
     for (const Case& c : cases) {

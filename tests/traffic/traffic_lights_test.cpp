@@ -166,6 +166,30 @@ TEST(TrafficLights, CarsHeldOnGreenAllStartTogetherWhenItTurnsRed) {
     EXPECT_TRUE(run.Light().StoppedVehicles.empty());
 }
 
+// Tagged like a car or a bot but without what the light drives: an error each, never a crash.
+TEST(TrafficLights, ATaggedObjectWithoutItsPartsIsAnErrorNotACrash) {
+    auto standIn = [](const char* name, const char* tag, float x) {
+        return Json{{"name", name},
+                    {"tag", tag},
+                    {"transform", {{"position", {x, 0, 20}}}},
+                    {"components", Json::array({{{"type", "BoxCollider"}, {"Size", {1, 1, 1}}}})}};
+    };
+    for (bool green : {true, false}) {
+        SCOPED_TRACE(green ? "green" : "red");
+        ls::LogCapture log;
+        LightGame run(Json::array({standIn("Van", "car", -10), standIn("Walker", "bot", -10)}));
+        if (green) run.Light().TurnGreen();
+        run.game.Seconds(0.1f, kStepDt / 2);
+        run.Child(green ? "Van" : "Walker").GetTransform().SetPosition({2, 0, 20});
+        run.game.Seconds(0.5f, kStepDt / 2);
+        EXPECT_EQ(log.Count(ls::LogLevel::Error, green ? "tagged \"car\" but has no PathFollower"
+                                                       : "tagged \"bot\" but has no IOBots"),
+                  1);
+        EXPECT_TRUE(run.Light().StoppedVehicles.empty());
+        EXPECT_TRUE(run.Light().StoppedBots.empty());
+    }
+}
+
 TEST(TrafficLights, ACarThatEntersOnRedIsNotHeldEvenIfItTurnsGreenWhileInside) {
     LightGame run(Json::array({Car("CarA", 0.3)}));
     // Into the volume (x 0.5 .. 3.5) on red, then green while the car is still inside.

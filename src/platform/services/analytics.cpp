@@ -1,5 +1,6 @@
 #include "platform/services/analytics.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,8 +39,19 @@ Analytics& Analytics::Current() {
 void Analytics::Initialize() {
     if (m_initialized) return;
     m_initialized = true;
+    WritePending();
+}
+
+void Analytics::WritePending() {
+    // In order: an event waits while an earlier one could not be written.
     while (m_written < m_events.size() && Append(m_events[m_written]))
         ++m_written;
+    const size_t drop = std::min(
+        m_written, m_events.size() > RecentEvents ? m_events.size() - RecentEvents : size_t(0));
+    if (drop > 0) {
+        m_events.erase(m_events.begin(), m_events.begin() + std::ptrdiff_t(drop));
+        m_written -= drop;
+    }
 }
 
 void Analytics::SetRecorder(std::function<void(const ProgressionEvent&)> recorder) {
@@ -50,10 +62,7 @@ void Analytics::NewProgressionEvent(ProgressionStatus status, std::string_view p
     m_events.push_back({status, std::string(progression), m_clock()});
     const ProgressionEvent& e = m_events.back();
     if (m_recorder) m_recorder(e);
-    // Write in order: an event waits while an earlier one could not be written.
-    if (m_initialized)
-        while (m_written < m_events.size() && Append(m_events[m_written]))
-            ++m_written;
+    if (m_initialized) WritePending();
 }
 
 bool Analytics::Append(const ProgressionEvent& e) {

@@ -33,21 +33,25 @@ public:
     void Initialize();
     bool IsInitialized() const { return m_initialized; }
     // One event with its status and first progression name. A failed write is logged once per
-    // run of failures; the event stays in Events().
+    // run of failures; the event is kept until it is written.
     void NewProgressionEvent(ProgressionStatus status, std::string_view progression);
 
-    const std::vector<ProgressionEvent>& Events() const { return m_events; } // this run's
+    // The recent events (at most RecentEvents once written) and every one not yet written: a
+    // long session does not keep its whole history in memory.
+    static constexpr size_t RecentEvents = 64;
+    const std::vector<ProgressionEvent>& Events() const { return m_events; }
     const std::filesystem::path& File() const { return m_file; }
     void SetRecorder(std::function<void(const ProgressionEvent&)> recorder);
 
 private:
     bool Append(const ProgressionEvent& e);
+    void WritePending();
 
     std::filesystem::path m_file;
     WallClock m_clock;
     std::function<void(const ProgressionEvent&)> m_recorder;
     std::vector<ProgressionEvent> m_events;
-    size_t m_written = 0; // events already in the file
+    size_t m_written = 0; // of m_events, those already in the file
     bool m_initialized = false;
     bool m_failing = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -54,8 +55,16 @@ bool Member(const Json& object, const std::string& where, const char* key, T& ou
             return false;
         }
     } else {
-        if (!it->is_number_integer()) {
-            error = Str(where, "/", key, ": expected an integer");
+        // Compared as the file's own integer, so 4294967298 does not wrap into 2.
+        if (!it->is_number_integer() ||
+            (it->is_number_unsigned() &&
+             it->template get<unsigned long long>() >
+                 static_cast<unsigned long long>(std::numeric_limits<int>::max())) ||
+            (!it->is_number_unsigned() &&
+             (it->template get<long long>() < std::numeric_limits<int>::min() ||
+              it->template get<long long>() > std::numeric_limits<int>::max()))) {
+            error = Str(where, "/", key, ": expected an integer from ",
+                        std::numeric_limits<int>::min(), " to ", std::numeric_limits<int>::max());
             return false;
         }
     }
@@ -220,7 +229,7 @@ NotificationScheduler::NotificationScheduler(fs::path file, WallClock clock)
     const WallTime now = m_clock();
     bool dropped = false;
     for (auto& n : loaded.Scheduled) {
-        m_nextId = std::max(m_nextId, n.Id + 1);
+        if (n.Id >= m_nextId) m_nextId = n.Id < std::numeric_limits<int>::max() ? n.Id + 1 : n.Id;
         if (n.FireTime <= now) {
             Log::Info(Str("notifications: \"", n.Title, "\" fell due at ", FormatUtc(n.FireTime),
                           " while the game was not running; dropped"));
@@ -291,12 +300,21 @@ int NotificationScheduler::Schedule(Notification notification) {
     if (!known)
         Log::Warning(Str("notifications: \"", notification.Title, "\" is on channel \"",
                          notification.ChannelId, "\", which is not registered"));
-    notification.Id = m_nextId++;
+    notification.Id = NextId();
     m_schedule.Scheduled.push_back(notification);
     SortByFireTime(m_schedule.Scheduled);
     Persist();
     Record(NotificationRecord::Kind::Scheduled, notification);
     return notification.Id;
+}
+
+int NotificationScheduler::NextId() {
+    if (m_nextId < std::numeric_limits<int>::max()) return m_nextId++;
+    // The ids ran out at the top (a file held 2147483647): take the lowest one not in use.
+    for (int id = 1;; ++id)
+        if (std::none_of(m_schedule.Scheduled.begin(), m_schedule.Scheduled.end(),
+                         [&](const Notification& n) { return n.Id == id; }))
+            return id;
 }
 
 void NotificationScheduler::Tick(WallTime now) {

@@ -93,6 +93,7 @@ public:
 private:
     void Record(NotificationRecord::Kind kind, const Notification& n);
     void Persist();
+    int NextId();
 
     std::filesystem::path m_file;
     WallClock m_clock;

@@ -46,6 +46,11 @@ bool ParseUtc(std::string_view text, WallTime& out) {
     if (pos + 1 != t.size() || t[pos] != 'Z') return false;
     const year_month_day date{year{y}, month{unsigned(mo)}, day{unsigned(d)}};
     if (!date.ok() || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0) return false;
+    // The clock counts nanoseconds in 64 bits (about 1678 to 2262): a time outside would wrap.
+    const auto first = ceil<days>(WallTime::min()) + days{1};
+    const auto last = floor<days>(WallTime::max()) - days{1};
+    const sys_days when{date};
+    if (when < first || when > last) return false;
     out = WallTime(duration_cast<system_clock::duration>(sys_days{date}.time_since_epoch() +
                                                          hours{h} + minutes{mi} + seconds{s} +
                                                          milliseconds{millis}));

@@ -119,6 +119,22 @@ TEST(Analytics, AFailedWriteLosesNoEvent) {
     EXPECT_EQ(analytics.Events().size(), 3u);
 }
 
+// A long session keeps what it still has to write and a short history, not every event.
+TEST(Analytics, MemoryStaysFlatOverALongSession) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "analytics.jsonl";
+    ls::Analytics analytics(file);
+    ls::Analytics memoryOnly;
+    for (ls::Analytics* a : {&analytics, &memoryOnly}) {
+        a->Initialize();
+        for (int i = 0; i < 1000; ++i)
+            a->NewProgressionEvent(ls::ProgressionStatus::Start, ls::Str("Level ", i));
+        ASSERT_EQ(a->Events().size(), ls::Analytics::RecentEvents);
+        EXPECT_EQ(a->Events().back().Name, "Level 999");
+    }
+    EXPECT_EQ(JsonLines(file).size(), 1000u);
+}
+
 // ---- notifications -----------------------------------------------------------------------------
 
 // Remembers what it was asked to show.
@@ -216,6 +232,20 @@ TEST(NotificationScheduler, DueNotificationsAreShownOnceOrLogged) {
                                                  "Shown a", "Shown b", "Shown c"}));
 }
 
+TEST(NotificationScheduler, IdsGoOnPastTheLargestInTheFile) {
+    TempDir dir;
+    FakeClock clock{At("2024-05-01T10:00:00Z")};
+    const fs::path file = dir.Path() / "notifications.json";
+    std::ofstream(file) << R"({"scheduled": [{"Id": 2147483647, "Title": "x", "Text": "y",
+        "FireTime": "2100-01-01T00:00:00Z", "ChannelId": "c"}, {"Id": 1, "Title": "z", "Text": "w",
+        "FireTime": "2261-12-31T00:00:00Z", "ChannelId": "c"}]})";
+    ls::NotificationScheduler scheduler(file, clock.Get());
+    ASSERT_EQ(scheduler.Get().Scheduled.size(), 2u) << "the far future is not in the past";
+    EXPECT_EQ(ls::FormatUtc(scheduler.Get().Scheduled[1].FireTime), "2261-12-31T00:00:00.000Z");
+    EXPECT_EQ(scheduler.Schedule({"a", "b", clock.Now + 1h, "c"}), 2);
+    EXPECT_EQ(scheduler.Schedule({"a", "b", clock.Now + 1h, "c"}), 3);
+}
+
 TEST(NotificationScheduler, ABadScheduleFileIsKeptAside) {
     struct Case {
         const char* contents;
@@ -224,6 +254,13 @@ TEST(NotificationScheduler, ABadScheduleFileIsKeptAside) {
         {R"({"scheduled": [{"Id": 1, "Title": "x"}]})", "/scheduled/0: missing \"Text\""},
         {R"({"scheduled": [{"Id": 1, "Title": "x", "Text": "y", "FireTime": "soon", "ChannelId": "c"}]})",
          "/scheduled/0/FireTime: expected a UTC time"},
+        // Beyond what the clock holds: it would wrap into a time long past and be dropped.
+        {R"({"scheduled": [{"Id": 1, "Title": "x", "Text": "y", "FireTime": "2300-01-01T00:00:00Z", "ChannelId": "c"}]})",
+         "/scheduled/0/FireTime: expected a UTC time"},
+        {R"({"scheduled": [{"Id": 1, "Title": "x", "Text": "y", "FireTime": "1600-01-01T00:00:00Z", "ChannelId": "c"}]})",
+         "/scheduled/0/FireTime: expected a UTC time"},
+        {R"({"scheduled": [{"Id": 4294967298, "Title": "x", "Text": "y", "FireTime": "2100-01-01T00:00:00Z", "ChannelId": "c"}]})",
+         "/scheduled/0/Id: expected an integer from"},
         {R"({"channels": {})", "not valid JSON"},
         {R"({"channels": [{"Id": 1}]})", "/channels/0/Id: expected a string"},
     };
