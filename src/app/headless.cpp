@@ -17,15 +17,17 @@
 
 namespace lsapp {
 
-namespace {
-
-// Headless runs read a fixed wall clock that moves with the game's real time, so the same run
-// gives the same trace (notification times included).
-ls::WallTime HeadlessEpoch() {
-    ls::WallTime t;
-    ls::ParseUtc("2026-01-01T09:00:00Z", t);
-    return t;
+ls::WallClock HeadlessClock(ls::World* const* world) {
+    ls::WallTime epoch;
+    ls::ParseUtc("2026-01-01T09:00:00Z", epoch);
+    return [epoch, world] {
+        const double t = *world ? (*world)->Time().UnscaledNow : 0.0;
+        return epoch +
+               std::chrono::duration_cast<ls::WallTime::duration>(std::chrono::duration<double>(t));
+    };
 }
+
+namespace {
 
 // Feeds the script's commands as their times come.
 class ScriptPlayer {
@@ -144,13 +146,7 @@ int RunHeadless(const Options& options) {
 
     ls::PlatformSetup setup;
     setup.GatherRender = !options.Screenshots.empty();
-    const ls::WallTime epoch = HeadlessEpoch();
-    ls::World** worldSlot = &clockWorld;
-    setup.Clock = [epoch, worldSlot] {
-        double t = *worldSlot ? (*worldSlot)->Time().UnscaledNow : 0.0;
-        return epoch +
-               std::chrono::duration_cast<ls::WallTime::duration>(std::chrono::duration<double>(t));
-    };
+    setup.Clock = HeadlessClock(&clockWorld);
     std::string error;
     hooks.Install();
     if (!session.Open(options, std::move(setup), error)) {

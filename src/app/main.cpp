@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
         return lsapp::RunPool(options);
     case lsapp::Options::Mode::Notifications:
         return lsapp::RunNotifications(options);
+    case lsapp::Options::Mode::Balance:
+        return lsapp::RunBalance(options);
     case lsapp::Options::Mode::Window:
         if (!HasDisplay()) {
             std::fprintf(stderr, "lastseat: no display to open the window on (DISPLAY and "

@@ -87,6 +87,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
                    "Where preferences, analytics and notifications are kept "
                    "(default: $XDG_DATA_HOME/lastseat or ~/.local/share/lastseat)");
     app.add_option("--seed", o.Seed, "Seed of the random numbers");
+    app.add_option("--level", o.Level, "Start at this level (stored before the game loads)")
+        ->check(CLI::Range(1, 150));
     app.add_option("--log-level", o.LogLevel, "Lowest level logged: error, warning, info, debug")
         ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
 
@@ -124,6 +126,26 @@ int ParseOptions(int argc, char** argv, Options& o) {
                      "With test: the kind of pooled item (ChangePuff, LeftFoot, RightFoor)");
     auto* notifications =
         app.add_subcommand("notifications", "List the scheduled local notifications");
+    auto* balance = app.add_subcommand(
+        "balance", "Play the levels with player policies over many seeds and report how winnable "
+                   "each is");
+    auto& b = o.Balance;
+    balance->add_option("--levels", b.Levels, "Levels to play: N or FIRST-LAST (default: all)");
+    balance->add_option("--seeds", b.Seeds, "Seeds per level and policy")
+        ->check(CLI::Range(1, 100000));
+    balance->add_option("--policies", b.Policies,
+                        "Comma-separated: idle, hold, random, careful, best (default: all)");
+    balance->add_option("--jobs", b.Jobs, "Worker processes (default: one per core)")
+        ->check(CLI::Range(1, 1024));
+    balance->add_option("--json", b.JsonFile,
+                        "Also write the figures as JSON: {\"levels\": [{\"level\": N, "
+                        "\"policies\": {NAME: {\"runs\", \"wins\", \"win_rate\", "
+                        "\"median_time\", \"median_seats_left\", \"bus_full\", "
+                        "\"stuck\"}}}], \"proofs\": {N: {\"seed\", \"file\"} or null}} "
+                        "(medians over the won runs, null without one)");
+    balance->add_option("--proofs", b.ProofsDir,
+                        "Write each level's first winning run of best as DIR/level_NN.txt, an "
+                        "input script that replays it");
     app.require_subcommand(0, 1);
 
     try {
@@ -138,6 +160,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
         o.RunMode = Options::Mode::Pool;
     else if (notifications->parsed())
         o.RunMode = Options::Mode::Notifications;
+    else if (balance->parsed())
+        o.RunMode = Options::Mode::Balance;
     else if (headless)
         o.RunMode = Options::Mode::Headless;
 

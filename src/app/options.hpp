@@ -6,6 +6,7 @@
 //   lastseat check                validate all content
 //   lastseat pool prebake|clear|test KIND   author the pool holders of the starting scene
 //   lastseat notifications        list the scheduled local notifications
+//   lastseat balance ...          play every level with player policies and report winnability
 
 #include <cstdint>
 #include <optional>
@@ -20,12 +21,21 @@ struct Screenshot {
 };
 
 struct Options {
-    enum class Mode { Window, Headless, Check, Pool, Notifications } RunMode = Mode::Window;
+    enum class Mode {
+        Window,
+        Headless,
+        Check,
+        Pool,
+        Notifications,
+        Balance
+    } RunMode = Mode::Window;
 
     std::string ContentDir;
     std::string DataDir;
     uint64_t Seed = 1;
     std::string LogLevel = "warning";
+    // Stored as the current level before the starting scene loads (window and headless).
+    std::optional<int> Level;
 
     // headless
     std::optional<double> Seconds;
@@ -47,6 +57,16 @@ struct Options {
     // pool
     std::string PoolAction; // prebake, clear, test
     std::string PoolKind;
+
+    // balance: as given; the balance mode checks them
+    struct BalanceArgs {
+        std::string Levels;   // "3-7", "4" or empty for every level
+        int Seeds = 20;       // seeds 1..Seeds per level and policy
+        std::string Policies; // comma-separated, empty for all
+        int Jobs = 0;         // worker processes, 0 for one per core
+        std::string JsonFile;
+        std::string ProofsDir;
+    } Balance;
 };
 
 // Parses argv. Returns an exit code to stop with (0 after --help/--version, 2 on a bad command

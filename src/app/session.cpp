@@ -5,6 +5,7 @@
 
 #include "core/first_run.hpp"
 #include "core/register_game_types.hpp"
+#include "core/storage_keys.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/prefs/prefs.hpp"
 
@@ -118,9 +119,16 @@ bool Session::Open(const Options& options, ls::PlatformSetup setup, std::string&
         error = "content in " + contentDir.string() + " has errors:\n" + error;
         return false;
     }
-    const ls::Template* scene = Library.FindTemplate("main");
+    return Open(Library, options, std::move(setup), error);
+}
+
+bool Session::Open(ls::ContentLibrary& library, const Options& options, ls::PlatformSetup setup,
+                   std::string& error) {
+    m_content = &library;
+    const ls::Template* scene = library.FindTemplate("main");
     if (!scene) {
-        error = "content in " + contentDir.string() + " has no starting scene (scenes/main.json)";
+        error =
+            "content in " + library.Root().string() + " has no starting scene (scenes/main.json)";
         return false;
     }
     DataDir = DataDirectory(options);
@@ -135,10 +143,14 @@ bool Session::Open(const Options& options, ls::PlatformSetup setup, std::string&
     worldOptions.Seed = options.Seed;
     World = std::make_unique<ls::World>(worldOptions);
     World->MakeCurrent();
-    ls::SetActiveContent(&Library);
+    ls::SetActiveContent(&library);
     setup.DataDirectory = DataDir;
     ls::InstallPlatformSystems(*World, std::move(setup));
-    if (!Library.LoadAssets(*World)) {
+    // Before the scene: the game manager reads the level number in its first frame.
+    if (options.Level)
+        World->GetSystem<ls::PrefsSystem>()->Store().SetInt(StorageKeys::CurrentLevel,
+                                                            *options.Level);
+    if (!library.LoadAssets(*World)) {
         error = "the content's assets failed to load (see the errors above)";
         return false;
     }
@@ -157,7 +169,7 @@ void Session::Close() {
         if (auto* prefs = World->GetSystem<ls::PrefsSystem>()) prefs->Flush();
         World.reset();
     }
-    if (ls::ActiveContent() == &Library) ls::SetActiveContent(nullptr);
+    if (ls::ActiveContent() == m_content) ls::SetActiveContent(nullptr);
 }
 
 } // namespace lsapp

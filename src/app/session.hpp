@@ -45,8 +45,15 @@ struct Session {
     ~Session();
     // Content, World, systems, assets and the starting scene "main".
     bool Open(const Options& options, ls::PlatformSetup setup, std::string& error);
+    // The same on content loaded and checked before (many runs share one library); `library`
+    // must outlive the session.
+    bool Open(ls::ContentLibrary& library, const Options& options, ls::PlatformSetup setup,
+              std::string& error);
     // Writes the preferences (the World would at the end of the next frame too).
     void Close();
+
+private:
+    ls::ContentLibrary* m_content = &Library;
 };
 
 } // namespace lsapp

@@ -1,0 +1,157 @@
+#include "tools/workers.hpp"
+
+#include <poll.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace lstools {
+
+namespace {
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// A worker's life: its jobs in order, each result framed as "<job> <bytes>\n<bytes>".
+[[noreturn]] void Work(int fd, size_t first, size_t step, size_t count,
+                       const std::function<std::string(size_t)>& work) {
+    for (size_t i = first; i < count; i += step) {
+        const std::string result = work(i);
+        char header[64];
+        const int n = std::snprintf(header, sizeof header, "%zu %zu\n", i, result.size());
+        if (!WriteAll(fd, header, size_t(n)) || !WriteAll(fd, result.data(), result.size()))
+            _exit(3);
+    }
+    close(fd);
+    // Skips the destructors of statics the parent also owns.
+    _exit(0);
+}
+
+// Takes every complete frame off the front of `buffer`.
+bool TakeFrames(std::string& buffer, std::vector<std::string>& results, std::vector<bool>& done,
+                std::string& error) {
+    for (;;) {
+        const size_t eol = buffer.find('\n');
+        if (eol == std::string::npos) return true;
+        size_t job = 0, bytes = 0;
+        if (std::sscanf(buffer.c_str(), "%zu %zu", &job, &bytes) != 2 || job >= results.size()) {
+            error = "a worker sent a malformed result";
+            return false;
+        }
+        if (buffer.size() < eol + 1 + bytes) return true;
+        results[job] = buffer.substr(eol + 1, bytes);
+        done[job] = true;
+        buffer.erase(0, eol + 1 + bytes);
+    }
+}
+
+} // namespace
+
+int AvailableCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    const long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? int(n) : 1;
+}
+
+bool RunInWorkers(size_t count, int workers, const std::function<std::string(size_t)>& work,
+                  std::vector<std::string>& results, std::string& error) {
+    results.assign(count, std::string());
+    if (count == 0) return true;
+    const size_t n = std::min(size_t(std::max(workers, 1)), count);
+    std::fflush(nullptr); // nothing buffered may be written twice
+    struct Child {
+        pid_t Pid = -1;
+        int Fd = -1;
+        std::string Buffer;
+    };
+    std::vector<Child> children(n);
+    for (size_t w = 0; w < n; ++w) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            error = std::string("cannot make a pipe: ") + std::strerror(errno);
+            return false;
+        }
+        const pid_t pid = fork();
+        if (pid < 0) {
+            error = std::string("cannot start a worker: ") + std::strerror(errno);
+            return false;
+        }
+        if (pid == 0) {
+            close(fds[0]);
+            for (size_t k = 0; k < w; ++k)
+                close(children[k].Fd);
+            Work(fds[1], w, n, count, work);
+        }
+        close(fds[1]);
+        children[w].Pid = pid;
+        children[w].Fd = fds[0];
+    }
+
+    std::vector<bool> done(count, false);
+    bool ok = true;
+    size_t open = n;
+    while (open > 0) {
+        std::vector<pollfd> polls;
+        std::vector<size_t> owner;
+        for (size_t w = 0; w < n; ++w)
+            if (children[w].Fd >= 0) {
+                polls.push_back({children[w].Fd, POLLIN, 0});
+                owner.push_back(w);
+            }
+        if (poll(polls.data(), polls.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            error = std::string("poll: ") + std::strerror(errno);
+            ok = false;
+            break;
+        }
+        for (size_t k = 0; k < polls.size(); ++k) {
+            if (!(polls[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Child& child = children[owner[k]];
+            char chunk[1 << 16];
+            const ssize_t got = read(child.Fd, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                close(child.Fd);
+                child.Fd = -1;
+                --open;
+                continue;
+            }
+            child.Buffer.append(chunk, size_t(got));
+            if (ok && !TakeFrames(child.Buffer, results, done, error)) ok = false;
+        }
+    }
+    for (size_t w = 0; w < n; ++w) {
+        if (children[w].Fd >= 0) close(children[w].Fd);
+        int status = 0;
+        while (waitpid(children[w].Pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (ok && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            error =
+                "worker " + std::to_string(w + 1) + " of " + std::to_string(n) +
+                (WIFSIGNALED(status) ? " was killed by signal " + std::to_string(WTERMSIG(status))
+                                     : " failed");
+            ok = false;
+        }
+    }
+    for (size_t i = 0; ok && i < count; ++i)
+        if (!done[i]) {
+            error = "no result came back for run " + std::to_string(i + 1);
+            ok = false;
+        }
+    return ok;
+}
+
+} // namespace lstools

@@ -1,0 +1,166 @@
+// The balance report and its player policies, on the shipped content and on small fixtures:
+// runs played in this process through the program's own session, and the program itself.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/modes.hpp"
+#include "app/session.hpp"
+#include "platform/ui/ui.hpp"
+#include "support/temp_dir.hpp"
+#include "tools/balance.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Program {
+    int ExitCode = -1;
+    std::string Output; // stdout and stderr
+};
+
+Program RunProgram(const std::string& args, const fs::path& dir) {
+    const fs::path out = dir / "out.txt";
+    const std::string command =
+        std::string("\"") + LASTSEAT_BINARY + "\" " + args + " > \"" + out.string() + "\" 2>&1";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, lstest::ReadFile(out)};
+}
+
+// One run of a policy in this process, as a balance worker plays it.
+lstools::RunResult PlayHere(const std::string& policy, int level, uint64_t seed,
+                            const fs::path& dataDir,
+                            const fs::path& content = LASTSEAT_CONTENT_DIR) {
+    lsapp::Options options;
+    options.ContentDir = content.string();
+    options.DataDir = dataDir.string();
+    options.Seed = seed;
+    options.Level = level;
+    ls::World* clockWorld = nullptr;
+    lsapp::Session session;
+    ls::PlatformSetup setup;
+    setup.GatherRender = false;
+    setup.Clock = lsapp::HeadlessClock(&clockWorld);
+    std::string error;
+    EXPECT_TRUE(session.Open(options, std::move(setup), error)) << error;
+    if (!session.World) return {};
+    clockWorld = session.World.get();
+    session.World->GetSystem<ls::UiInput>()->SetWindowSize(options.Width, options.Height);
+    auto player = lstools::MakePolicy(policy, seed);
+    return lstools::PlayLevel(*session.World, *player);
+}
+
+// What the headless program reports of the level: "level 1: won, 16.2 s after the start".
+struct Reported {
+    std::string Outcome;
+    double Seconds = -1;
+};
+Reported ReportedLevel(const std::string& output, int level) {
+    std::smatch m;
+    const std::regex line("level " + std::to_string(level) + ": (won|lost), ([0-9.]+) s");
+    if (!std::regex_search(output, m, line)) return {};
+    return {m[1], std::stod(m[2])};
+}
+
+} // namespace
+
+TEST(BalanceCommand, BadArgumentsStopWithTwoAndSayWhy) {
+    lstest::TempDir dir;
+    const struct {
+        const char* Args;
+        const char* Said;
+    } cases[] = {
+        {"balance --levels 9-3", "--levels 9-3: the first level comes after the last"},
+        {"balance --levels 1-99", "--levels 1-99: the content has levels 1 to"},
+        {"balance --levels x", "--levels x: expected N or FIRST-LAST"},
+        {"balance --seeds 0", "--seeds"},
+        {"balance --jobs 0", "--jobs"},
+        {"balance --policies hold,sprint", "unknown policy \"sprint\""},
+        {"balance --policies hold --proofs somewhere", "--proofs needs the best policy"},
+    };
+    for (const auto& c : cases) {
+        const Program run = RunProgram(c.Args, dir.Path());
+        EXPECT_EQ(run.ExitCode, 2) << c.Args << "\n" << run.Output;
+        EXPECT_NE(run.Output.find(c.Said), std::string::npos) << c.Args << "\n" << run.Output;
+    }
+}
+
+TEST(BalanceCommand, TheTableAndJsonDoNotDependOnTheNumberOfWorkers) {
+    lstest::TempDir dir;
+    const std::string common = "balance --levels 1 --seeds 3 --policies idle,hold,random ";
+    const Program one = RunProgram(
+        common + "--jobs 1 --json \"" + (dir.Path() / "one.json").string() + "\"", dir.Path());
+    const Program four = RunProgram(
+        common + "--jobs 4 --json \"" + (dir.Path() / "four.json").string() + "\"", dir.Path());
+    ASSERT_EQ(one.ExitCode, 0) << one.Output;
+    ASSERT_EQ(four.ExitCode, 0) << four.Output;
+    EXPECT_EQ(one.Output, four.Output);
+    const std::string json = lstest::ReadFile(dir.Path() / "one.json");
+    EXPECT_EQ(json, lstest::ReadFile(dir.Path() / "four.json"));
+
+    const auto report = nlohmann::json::parse(json);
+    ASSERT_EQ(report["levels"].size(), 1u);
+    const auto& policies = report["levels"][0]["policies"];
+    // Standing still never reaches the bus.
+    EXPECT_EQ(policies["idle"]["wins"], 0);
+    EXPECT_EQ(policies["idle"]["bus_full"], 3);
+    for (const auto& [name, f] : policies.items()) {
+        EXPECT_EQ(f["runs"], 3) << name;
+        EXPECT_EQ(f["wins"].get<int>() + f["bus_full"].get<int>() + f["stuck"].get<int>(), 3)
+            << name;
+        EXPECT_EQ(f["median_time"].is_null(), f["wins"] == 0) << name;
+    }
+}
+
+TEST(BalanceRuns, TheSameSeedPlaysTheSameRun) {
+    lstest::TempDir dir;
+    const lstools::RunResult a = PlayHere("random", 1, 5, dir.Path() / "a");
+    const lstools::RunResult b = PlayHere("random", 1, 5, dir.Path() / "b");
+    const lstools::RunResult other = PlayHere("random", 1, 6, dir.Path() / "c");
+    EXPECT_EQ(lstools::EncodeResult(a), lstools::EncodeResult(b));
+    EXPECT_NE(lstools::EncodeResult(a), lstools::EncodeResult(other));
+    EXPECT_GT(a.Touches.size(), 4u);
+}
+
+// Replaying a run's touches as an input script must play the same level to the same end: so
+// the policy changed the game through the pointer alone, and a proof is a person's input.
+TEST(BalanceRuns, PoliciesActOnlyThroughThePointer) {
+    lstest::TempDir dir;
+    for (const char* policy : {"random", "hold"}) {
+        const uint64_t seed = 3;
+        const lstools::RunResult run = PlayHere(policy, 2, seed, dir.Path() / policy);
+        ASSERT_NE(run.End, lstools::Outcome::Stuck) << policy;
+        const fs::path script = dir.Path() / (std::string(policy) + ".txt");
+        std::ofstream(script) << lstools::FormatProof({2, seed, run}, "");
+        const Program replay = RunProgram(
+            "--headless --data-dir \"" + (dir.Path() / policy / "replay").string() +
+                "\" --level 2 --seed 3 --seconds " + std::to_string(int(run.EndedAt + 3)) +
+                " --print-summary --input \"" + script.string() + "\"",
+            dir.Path());
+        ASSERT_EQ(replay.ExitCode, 0) << replay.Output;
+        const Reported seen = ReportedLevel(replay.Output, 2);
+        EXPECT_EQ(seen.Outcome, run.End == lstools::Outcome::Won ? "won" : "lost") << policy << "\n"
+                                                                                   << replay.Output;
+        if (run.End == lstools::Outcome::Won) {
+            // The level completes 1.8 s after the boarding.
+            EXPECT_NEAR(seen.Seconds, run.Time + 1.8, 0.06) << policy << "\n" << replay.Output;
+        }
+    }
+}
+
+TEST(LevelOption, StartsTheGameAtThatLevel) {
+    lstest::TempDir dir;
+    const Program run = RunProgram("--headless --data-dir \"" + (dir.Path() / "data").string() +
+                                       "\" --level 2 --seconds 1 --print-summary",
+                                   dir.Path());
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_NE(run.Output.find("level 2 is none"), std::string::npos) << run.Output;
+    EXPECT_EQ(RunProgram("--headless --level 0", dir.Path()).ExitCode, 2);
+}
