@@ -1,6 +1,5 @@
 #include "app/autoplay.hpp"
 
-#include "app/game_probe.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace lsapp {
@@ -8,31 +7,28 @@ namespace lsapp {
 namespace {
 // Taps come no faster than a quick player's, so every screen gets to show itself.
 constexpr double kThinkTime = 0.4;
-constexpr int kPointer = 0;
 } // namespace
 
+Autoplay::Autoplay() : m_player(lstools::MakePolicy("best", 1)) {}
+
 bool Autoplay::Tap(ls::World& world, const char* element) {
-    auto* ui = world.GetSystem<ls::UiInput>();
-    auto centre = ui->ElementCenter(element, &world);
+    auto centre = world.GetSystem<ls::UiInput>()->ElementCenter(element, &world);
     if (!centre) return false;
-    if (m_holding) ui->Release(kPointer);
-    m_holding = false;
-    ui->Press(kPointer, centre->x, centre->y);
+    m_hand.Press(world, *centre);
     m_releaseTap = true;
     return true;
 }
 
 void Autoplay::Act(ls::World& world) {
-    auto* ui = world.GetSystem<ls::UiInput>();
-    if (!ui) return;
+    if (!world.GetSystem<ls::UiInput>()) return;
     if (m_releaseTap) {
-        ui->Release(kPointer);
+        m_hand.Release(world);
         m_releaseTap = false;
         return;
     }
     const double now = world.Time().UnscaledNow;
     if (now < m_nextAction) return;
-
+    // The panels after a level: go on to the next one, or play this one again.
     if (Tap(world, "nextlevelbutton")) {
         ++m_won;
         m_nextAction = now + kThinkTime;
@@ -43,28 +39,7 @@ void Autoplay::Act(ls::World& world) {
         m_nextAction = now + kThinkTime;
         return;
     }
-    if (Tap(world, "startbutton")) {
-        m_nextAction = now + kThinkTime;
-        return;
-    }
-    // Running: hold the touch field where nothing else would take the press.
-    if (!m_holding && LevelOutcome() == "none") {
-        ls::GameObject* field = ui->FindElement("touchfield", &world);
-        if (!field) return;
-        glm::ivec2 size = ui->WindowSize();
-        for (float fy : {0.62f, 0.75f, 0.5f, 0.85f, 0.35f}) {
-            glm::vec2 p(float(size.x) * 0.5f, float(size.y) * fy);
-            if (ui->HandlerAt(p, &world) == field) {
-                ui->Press(kPointer, p.x, p.y);
-                m_holding = true;
-                break;
-            }
-        }
-    } else if (m_holding && LevelOutcome() != "none") {
-        ui->Release(kPointer);
-        m_holding = false;
-        m_nextAction = now + kThinkTime;
-    }
+    m_player->Act(world, m_hand);
 }
 
 } // namespace lsapp

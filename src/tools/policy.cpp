@@ -3,6 +3,7 @@
 #include "core/level.hpp"
 #include "platform/ui/ui.hpp"
 #include "runner/input_controller.hpp"
+#include "tools/policies.hpp"
 #include "traffic/bus_controller.hpp"
 
 namespace lstools {
@@ -139,7 +140,7 @@ private:
 } // namespace
 
 const std::vector<std::string>& PolicyNames() {
-    static const std::vector<std::string> names{"idle", "hold", "random"};
+    static const std::vector<std::string> names{"idle", "hold", "random", "careful", "best"};
     return names;
 }
 
@@ -147,6 +148,8 @@ std::unique_ptr<Policy> MakePolicy(std::string_view name, uint64_t seed) {
     if (name == "idle") return std::make_unique<IdlePolicy>();
     if (name == "hold") return std::make_unique<HoldPolicy>();
     if (name == "random") return std::make_unique<RandomPolicy>(seed);
+    if (name == "careful") return MakeCarefulPolicy();
+    if (name == "best") return MakeBestPolicy();
     return nullptr;
 }
 

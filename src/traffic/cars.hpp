@@ -16,6 +16,9 @@ public:
 
     // Stands the car until its next look-ahead (a car that hit a runner).
     void Stop();
+    // The speed it drives at whenever its way is clear.
+    float CruiseSpeed() const { return m_InitialSpeed; }
+    glm::vec3 RayOffset() const { return offset; }
 
     void Start() override;
     void FixedUpdate() override;

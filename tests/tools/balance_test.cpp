@@ -164,3 +164,61 @@ TEST(LevelOption, StartsTheGameAtThatLevel) {
     EXPECT_NE(run.Output.find("level 2 is none"), std::string::npos) << run.Output;
     EXPECT_EQ(RunProgram("--headless --level 0", dir.Path()).ExitCode, 2);
 }
+
+namespace {
+
+// The shipped content with its level list replaced by one fixture level from tests/data/balance.
+fs::path FixtureContent(const fs::path& dir, const std::string& level) {
+    const fs::path content = dir / "content";
+    fs::copy(LASTSEAT_CONTENT_DIR, content, fs::copy_options::recursive);
+    fs::copy_file(fs::path(LASTSEAT_TEST_DATA) / "balance" / (level + ".json"),
+                  content / "levels" / (level + ".json"));
+    const fs::path config = content / "config" / "game_config.json";
+    auto json = nlohmann::json::parse(lstest::ReadFile(config));
+    json["fields"]["Levels"]["LevelsPrefabs"] = {{{"template", level}}};
+    std::ofstream(config) << json.dump(2);
+    return content;
+}
+
+} // namespace
+
+// Two lanes of cars that never stop: holding through meets one of them, the best policy lets
+// it pass; and its winning run, replayed as the proof says, wins again.
+TEST(BalancePolicies, BestBeatsHoldThroughDenseTrafficAndItsProofReplays) {
+    lstest::TempDir dir;
+    const fs::path content = FixtureContent(dir.Path(), "dense_crossing");
+    const fs::path proofs = dir.Path() / "proofs";
+    const Program run =
+        RunProgram("balance --content \"" + content.string() +
+                       "\" --seeds 3 --policies hold,best --proofs \"" + proofs.string() +
+                       "\" --json \"" + (dir.Path() / "report.json").string() + "\"",
+                   dir.Path());
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    const auto report = nlohmann::json::parse(lstest::ReadFile(dir.Path() / "report.json"));
+    const auto& hold = report["levels"][0]["policies"]["hold"];
+    const auto& best = report["levels"][0]["policies"]["best"];
+    EXPECT_EQ(best["wins"], 3) << run.Output;
+    ASSERT_TRUE(best["median_time"].is_number()) << run.Output;
+    // A hit on foot costs more than a second and a half; waiting for a gap costs less.
+    if (hold["wins"] == 3) {
+        EXPECT_LT(best["median_time"].get<double>() + 1.0, hold["median_time"].get<double>())
+            << run.Output;
+    }
+    EXPECT_EQ(report["proofs"]["1"]["seed"], 1);
+    EXPECT_EQ(report["proofs"]["1"]["file"], "level_01.txt");
+
+    // The proof says how to replay it; the command there, in a fresh data directory, wins.
+    const std::string proof = lstest::ReadFile(proofs / "level_01.txt");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(proof, m, std::regex("#   lastseat (.*)\n"))) << proof;
+    std::string command = m[1];
+    command = std::regex_replace(command, std::regex("\"\\$\\(mktemp -d\\)\""),
+                                 "\"" + (dir.Path() / "replay").string() + "\"");
+    command = std::regex_replace(command, std::regex("--input level_01.txt"),
+                                 "--input \"" + (proofs / "level_01.txt").string() + "\"");
+    const Program replay = RunProgram(command, dir.Path());
+    ASSERT_EQ(replay.ExitCode, 0) << command << "\n" << replay.Output;
+    const Reported seen = ReportedLevel(replay.Output, 1);
+    EXPECT_EQ(seen.Outcome, "won") << replay.Output;
+    EXPECT_NEAR(seen.Seconds, report["proofs"]["1"]["time"].get<double>() + 1.8, 0.06);
+}

@@ -1,0 +1,400 @@
+#include "tools/forecast.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/level.hpp"
+#include "platform/path/path.hpp"
+#include "platform/path/path_follower.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/scene/world.hpp"
+#include "runner/input_controller.hpp"
+#include "runner/player_runner.hpp"
+#include "traffic/cars.hpp"
+#include "traffic/traffic_lights_manager.hpp"
+
+namespace lstools {
+
+namespace {
+
+glm::vec2 Ground(glm::vec3 v) {
+    return {v.x, v.z};
+}
+
+glm::vec2 Unit(glm::vec2 v, glm::vec2 fallback = {0.0f, 1.0f}) {
+    const float n = std::sqrt(v.x * v.x + v.y * v.y);
+    return n > 1e-6f ? v / n : fallback;
+}
+
+glm::vec2 Side(glm::vec2 forward) {
+    return {forward.y, -forward.x};
+}
+
+// The runner's capsule radius: the runner template's.
+constexpr float kRunnerRadius = 0.4f;
+// Frames per second of the game, for the runner's speed model.
+constexpr double kFrame = 1.0 / 60.0;
+
+} // namespace
+
+// ---- geometry -----------------------------------------------------------------------------------
+
+bool CircleTouchesBox(glm::vec2 centre, float radius, const GroundBox& box) {
+    const glm::vec2 d = centre - box.Centre;
+    const glm::vec2 side = Side(box.Forward);
+    const float x = std::clamp(glm::dot(d, side), -box.Half.x, box.Half.x);
+    const float y = std::clamp(glm::dot(d, box.Forward), -box.Half.y, box.Half.y);
+    const glm::vec2 nearest = box.Centre + side * x + box.Forward * y;
+    const glm::vec2 gap = centre - nearest;
+    return glm::dot(gap, gap) <= radius * radius;
+}
+
+bool BoxesTouch(const GroundBox& a, const GroundBox& b) {
+    // Separating axes: the two axes of each box.
+    const glm::vec2 axes[4] = {a.Forward, Side(a.Forward), b.Forward, Side(b.Forward)};
+    const glm::vec2 d = b.Centre - a.Centre;
+    for (const glm::vec2& axis : axes) {
+        const float ra = a.Half.y * std::abs(glm::dot(a.Forward, axis)) +
+                         a.Half.x * std::abs(glm::dot(Side(a.Forward), axis));
+        const float rb = b.Half.y * std::abs(glm::dot(b.Forward, axis)) +
+                         b.Half.x * std::abs(glm::dot(Side(b.Forward), axis));
+        if (std::abs(glm::dot(d, axis)) > ra + rb) return false;
+    }
+    return true;
+}
+
+bool SegmentTouchesCircle(glm::vec2 origin, glm::vec2 direction, float length, glm::vec2 centre,
+                          float radius) {
+    const glm::vec2 d = centre - origin;
+    if (glm::dot(d, d) <= radius * radius) return false;
+    const float along = std::clamp(glm::dot(d, direction), 0.0f, length);
+    const glm::vec2 gap = d - direction * along;
+    return glm::dot(gap, gap) <= radius * radius;
+}
+
+// ---- path tables --------------------------------------------------------------------------------
+
+void PathTable::Build(const ls::Path& path) {
+    m_length = path.Length();
+    const size_t n = size_t(m_length / kSpacing) + 2;
+    m_points.clear();
+    m_points.reserve(n);
+    int hint = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double arc = std::min(m_length, double(i) * kSpacing);
+        m_points.push_back(Ground(path.EvaluatePosition(path.PercentAt(arc, hint))));
+    }
+}
+
+glm::vec2 PathTable::Position(double arc) const {
+    if (m_points.size() < 2) return m_points.empty() ? glm::vec2(0.0f) : m_points[0];
+    const double at = std::clamp(arc, 0.0, m_length) / kSpacing;
+    const size_t i = std::min(size_t(at), m_points.size() - 2);
+    const float f = float(std::min(1.0, at - double(i)));
+    return m_points[i] + (m_points[i + 1] - m_points[i]) * f;
+}
+
+glm::vec2 PathTable::Direction(double arc) const {
+    if (m_points.size() < 2) return {0.0f, 1.0f};
+    const double at = std::clamp(arc, 0.0, m_length) / kSpacing;
+    size_t i = std::min(size_t(at), m_points.size() - 2);
+    // The last sample may sit on the one before it (the end falls on the spacing).
+    if (i > 0 && m_points[i + 1] == m_points[i]) --i;
+    return Unit(m_points[i + 1] - m_points[i]);
+}
+
+const PathTable& TrafficForecast::TableFor(const ls::Path& path) {
+    auto [it, added] = m_tables.try_emplace(&path);
+    if (added) it->second.Build(path);
+    return it->second;
+}
+
+// ---- lights -------------------------------------------------------------------------------------
+
+bool TrafficForecast::LightInfo::CarsGoAt(double time) const {
+    // Red (for people) lets the cars through; the light flips at every switch.
+    const bool redNow = State == int(TrafficLIghtsManager::LighState::red);
+    if (time < NextSwitch || Period <= 0) return redNow;
+    const long flips = 1 + long((time - NextSwitch) / Period);
+    return (flips % 2 == 0) == redNow;
+}
+
+double TrafficForecast::LightInfo::NextRedAfter(double time) const {
+    if (CarsGoAt(time)) return time;
+    if (Period <= 0) return 1e9;
+    if (time < NextSwitch) return NextSwitch;
+    const long flips = 1 + long((time - NextSwitch) / Period);
+    return NextSwitch + double(flips) * Period;
+}
+
+// ---- observing ----------------------------------------------------------------------------------
+
+void TrafficForecast::Reset() {
+    m_level = nullptr;
+    m_runnerFollower = nullptr;
+    m_runnerPath = nullptr;
+    m_tables.clear();
+    m_lights.clear();
+    m_cars.clear();
+    m_tracked = false;
+    m_near = 0;
+}
+
+bool TrafficForecast::Observe(ls::World& world) {
+    m_now = world.Time().Now;
+    m_tracked = false;
+    PlayerV2* runner = PlayerV2::Instance.Get();
+    Level* level = Level::Instance.Get();
+    if (!runner || !level || !runner->PathFollower) return false;
+    if (level != m_level || runner->PathFollower.Get() != m_runnerFollower) {
+        Reset();
+        m_level = level;
+        m_runnerFollower = runner->PathFollower.Get();
+        for (TrafficLIghtsManager* light : world.FindAllActive<TrafficLIghtsManager>()) {
+            LightInfo info;
+            info.Light = light;
+            info.Period = light->LightChangeTime;
+            info.State = int(light->GetState());
+            // Until a switch is seen: the light started about now and switches a period on.
+            info.NextSwitch = m_now + info.Period;
+            info.Position = Ground(light->GetTransform().GetPosition());
+            for (ls::BoxCollider* box : light->GetGameObject().GetComponents<ls::BoxCollider>()) {
+                const ls::Transform& t = light->GetTransform();
+                GroundBox volume;
+                volume.Centre = Ground(t.TransformPoint(box->Center));
+                volume.Forward = Unit(Ground(t.Forward()));
+                volume.Half = glm::vec2(box->Size.x, box->Size.z) * 0.5f;
+                info.Volumes.push_back(volume);
+            }
+            m_lights.push_back(std::move(info));
+        }
+    }
+    for (LightInfo& light : m_lights) {
+        const int state = int(light.Light->GetState());
+        if (state != light.State) {
+            light.State = state;
+            light.NextSwitch = m_now + light.Period;
+        }
+    }
+
+    ls::PathFollower& follower = *runner->PathFollower;
+    const ls::Path* path = follower.GetPath();
+    if (!path) return false;
+    m_runnerPath = &TableFor(*path);
+    m_runner.Arc = follower.GetDistance();
+    m_runner.Speed = runner->CurrentSpeed();
+    m_runner.MaxSpeed = runner->Max_Speed;
+    m_runner.Acceleration = runner->AccelerationRate;
+    m_runner.Deceleration = runner->DecellerationRate;
+    InputController* input = InputController::Instance.Get();
+    m_runner.NoRunFor = input && !input->CanMove ? 0.5 : 0.0;
+    m_runnerOffset =
+        Ground(runner->GetTransform().GetPosition()) - m_runnerPath->Position(m_runner.Arc);
+    ReadCars(world);
+    return true;
+}
+
+void TrafficForecast::ReadCars(ls::World& world) {
+    m_cars.clear();
+    for (Cars* car : world.FindAllActive<Cars>()) {
+        ls::PathFollower* follower = car->GetComponent<ls::PathFollower>();
+        const ls::Path* path = follower ? follower->GetPath() : nullptr;
+        if (!path) continue;
+        CarInfo info;
+        info.Car = car;
+        info.Follower = follower;
+        info.Lane = &TableFor(*path);
+        info.Arc = follower->GetDistance();
+        info.Speed = car->CruiseSpeed() > 0 ? car->CruiseSpeed() : follower->GetFollowSpeed();
+        info.Held = !follower->IsFollowing();
+        info.Moving = follower->IsFollowing() && follower->GetFollowSpeed() > 0;
+        info.Offset = Ground(car->GetTransform().GetPosition()) - info.Lane->Position(info.Arc);
+        if (const ls::BoxCollider* box = car->GetComponent<ls::BoxCollider>())
+            info.BoxHalf = glm::vec2(box->Size.x, box->Size.z) * 0.5f;
+        info.RayLength = Cars::LookAheadDistance;
+        if (info.Held)
+            for (const LightInfo& light : m_lights)
+                for (const auto& held : light.Light->StoppedVehicles)
+                    if (held.Get() == follower) info.HolderAt = &light;
+        m_cars.push_back(std::move(info));
+    }
+}
+
+GroundBox TrafficForecast::CarBox(const CarInfo& car, double arc) const {
+    GroundBox box;
+    box.Centre = car.Lane->Position(arc) + car.Offset;
+    box.Forward = car.Lane->Direction(arc);
+    box.Half = car.BoxHalf;
+    return box;
+}
+
+glm::vec2 TrafficForecast::RunnerAt(double arc) const {
+    return m_runnerPath ? m_runnerPath->Position(arc) + m_runnerOffset : glm::vec2(0.0f);
+}
+
+// ---- the cars' forecast -------------------------------------------------------------------------
+
+size_t TrafficForecast::NearbyCars() {
+    if (!m_tracked) TrackCars();
+    return m_near;
+}
+
+void TrafficForecast::TrackCars() {
+    m_tracked = true;
+    m_near = 0;
+    if (!m_runnerPath) return;
+    // Where the runner could be within the horizon: from here to as far as it could run.
+    const double reach = std::max(m_runner.MaxSpeed, m_runner.Speed) * kHorizon + 2;
+    const glm::vec2 here = RunnerAt(m_runner.Arc);
+    const glm::vec2 there = RunnerAt(m_runner.Arc + reach);
+    const glm::vec2 mid = (here + there) * 0.5f;
+    const float spread = 0.5f * glm::length(there - here) + float(reach) * 0.25f + 4;
+    for (CarInfo& car : m_cars) {
+        const glm::vec2 at = car.Lane->Position(car.Arc) + car.Offset;
+        const float drive = car.Speed * float(kHorizon) + car.BoxHalf.y + 2;
+        car.Near = glm::length(at - mid) <= spread + drive;
+        if (car.Near) ++m_near;
+    }
+    if (m_near == 0) return;
+
+    // Cars queue behind the next car ahead on the same lane.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < m_cars.size(); ++i)
+        if (m_cars[i].Near) order.push_back(i);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (m_cars[a].Lane != m_cars[b].Lane) return m_cars[a].Lane < m_cars[b].Lane;
+        if (m_cars[a].Arc != m_cars[b].Arc) return m_cars[a].Arc > m_cars[b].Arc; // front first
+        return a < b;
+    });
+    std::vector<int> leader(m_cars.size(), -1);
+    for (size_t k = 1; k < order.size(); ++k)
+        if (m_cars[order[k]].Lane == m_cars[order[k - 1]].Lane)
+            leader[order[k]] = int(order[k - 1]);
+
+    for (size_t i : order) {
+        CarInfo& car = m_cars[i];
+        car.Track.assign(kSteps + 1, car.Arc);
+        car.HeldUntil = car.Held ? (car.HolderAt ? car.HolderAt->NextRedAfter(m_now) : 1e9) : 0;
+    }
+    // Step by step, front cars first, so a follower sees where its leader is at this step.
+    std::vector<bool> inVolume(m_cars.size() * std::max<size_t>(1, m_lights.size()), false);
+    auto volumeIndex = [&](size_t car, size_t light) { return car * m_lights.size() + light; };
+    for (size_t i : order)
+        for (size_t l = 0; l < m_lights.size(); ++l)
+            for (const GroundBox& v : m_lights[l].Volumes)
+                if (BoxesTouch(CarBox(m_cars[i], m_cars[i].Arc), v))
+                    inVolume[volumeIndex(i, l)] = true;
+    std::vector<bool> held(m_cars.size(), false);
+    for (size_t i : order)
+        held[i] = m_cars[i].Held;
+    for (int s = 1; s <= kSteps; ++s) {
+        const double t = m_now + s * kStep;
+        for (size_t i : order) {
+            CarInfo& car = m_cars[i];
+            double arc = car.Track[s - 1];
+            if (held[i] && t >= car.HeldUntil) held[i] = false;
+            bool blocked = held[i];
+            if (!blocked && leader[i] >= 0) {
+                // Its ray reaches RayLength from its centre; the leader's box starts half a
+                // length behind the leader's centre.
+                const CarInfo& front = m_cars[size_t(leader[i])];
+                blocked = front.Track[s - 1] - arc - front.BoxHalf.y < car.RayLength;
+            }
+            if (!blocked) arc = std::min(car.Lane->Length(), arc + car.Speed * kStep);
+            car.Track[s] = arc;
+            // A light showing green for people holds a car that drives into one of its volumes.
+            for (size_t l = 0; l < m_lights.size(); ++l) {
+                bool inside = false;
+                for (const GroundBox& v : m_lights[l].Volumes)
+                    inside = inside || BoxesTouch(CarBox(car, arc), v);
+                const bool entered = inside && !inVolume[volumeIndex(i, l)];
+                inVolume[volumeIndex(i, l)] = inside;
+                if (entered && !held[i] && !m_lights[l].CarsGoAt(t)) {
+                    held[i] = true;
+                    car.HeldUntil = m_lights[l].NextRedAfter(t);
+                }
+            }
+        }
+    }
+}
+
+// ---- the runner's forecast ----------------------------------------------------------------------
+
+int TrafficForecast::FirstHit(const Plan& plan, float margin, double* progress) {
+    if (!m_tracked) TrackCars();
+    RunnerState r = m_runner;
+    const float radius = kRunnerRadius + margin;
+    // Each car may be held back by the runner standing in its look-ahead: steps of delay.
+    std::vector<int> delay(m_cars.size(), 0);
+    int hit = 0;
+    const int substeps = int(kStep / kFrame + 0.5);
+    for (int s = 1; s <= kSteps && !hit; ++s) {
+        for (int k = 0; k < substeps; ++k) {
+            const double t = (s - 1) * kStep + k * kFrame;
+            const bool run = plan.Held(t) && t >= r.NoRunFor;
+            if (run) {
+                if (r.Speed < r.MaxSpeed) r.Speed += r.Acceleration * kFrame;
+            } else if (r.Speed > 0) {
+                r.Speed -= r.Deceleration * kFrame;
+            }
+            r.Arc += std::max(0.0, r.Speed) * kFrame;
+        }
+        const glm::vec2 p = RunnerAt(r.Arc);
+        for (size_t i = 0; i < m_cars.size() && !hit; ++i) {
+            const CarInfo& car = m_cars[i];
+            if (!car.Near) continue;
+            const int at = std::max(0, s - delay[i]);
+            const GroundBox box = CarBox(car, car.Track[size_t(at)]);
+            if (CircleTouchesBox(p, radius, box)) {
+                hit = s;
+                break;
+            }
+            // The car stands while the runner is in its look-ahead ray.
+            if (at > 0 && car.Track[size_t(at)] > car.Track[size_t(at - 1)] &&
+                SegmentTouchesCircle(box.Centre, box.Forward, car.RayLength, p, kRunnerRadius))
+                ++delay[i];
+        }
+    }
+    if (progress) *progress = r.Arc;
+    return hit;
+}
+
+// ---- plain readings for simple players ----------------------------------------------------------
+
+std::vector<TrafficForecast::LightAhead> TrafficForecast::LightsAhead(double within) const {
+    std::vector<LightAhead> out;
+    if (!m_runnerPath) return out;
+    for (const LightInfo& light : m_lights) {
+        // Where the way passes closest to the light or its volumes, on a coarse walk from a
+        // little behind the runner (a light just passed is behind it, not ahead).
+        double best = 0, bestGap = 1e18;
+        for (double d = -3; d <= within; d += 0.5) {
+            const glm::vec2 p = RunnerAt(m_runner.Arc + d);
+            double gap = glm::dot(p - light.Position, p - light.Position);
+            for (const GroundBox& v : light.Volumes)
+                gap = std::min(gap, double(glm::dot(p - v.Centre, p - v.Centre)));
+            if (gap < bestGap) {
+                bestGap = gap;
+                best = d;
+            }
+        }
+        // Only the crossing the way goes over: another junction's light is far off.
+        if (bestGap > 12.0 * 12.0 || best < -1) continue;
+        out.push_back({best, light.CarsGoAt(m_now), light.NextSwitch - m_now, light.Position});
+    }
+    return out;
+}
+
+std::vector<TrafficForecast::MovingCar> TrafficForecast::MovingCarsNear(glm::vec2 point,
+                                                                        float radius) const {
+    std::vector<MovingCar> out;
+    for (const CarInfo& car : m_cars) {
+        if (!car.Moving) continue;
+        const glm::vec2 at = car.Lane->Position(car.Arc) + car.Offset;
+        if (glm::length(at - point) > radius) continue;
+        out.push_back({at, car.Lane->Direction(car.Arc) * car.Speed});
+    }
+    return out;
+}
+
+} // namespace lstools

@@ -1,0 +1,95 @@
+// careful and best: the two policies that read the street before they run.
+#include <algorithm>
+
+#include "tools/forecast.hpp"
+#include "tools/policies.hpp"
+
+namespace lstools {
+
+namespace {
+
+// A person who runs, and stops at the kerb when the cars are coming.
+class CarefulPolicy final : public Policy {
+    // How close a car may come to where the runner will be before it stops.
+    static constexpr float kCloseCall = 3.0f;
+    // Within this of a crossing whose light lets the cars go, it waits for the light.
+    static constexpr double kKerb = 7.0;
+
+    void Reset() override { m_forecast.Reset(); }
+    void Play(ls::World& world, Hand& hand) override {
+        if (!m_forecast.Observe(world) || !Waits())
+            HoldField(world, hand);
+        else
+            LetGo(world, hand);
+    }
+
+    bool Waits() const {
+        const RunnerState& r = m_forecast.Runner();
+        const glm::vec2 here = m_forecast.RunnerAt(r.Arc);
+        const double pace = std::max(r.Speed, 4.0);
+        // A car about to cross its way close ahead: where both will be over the next second.
+        for (const auto& car : m_forecast.MovingCarsNear(here, 25)) {
+            for (double t = 0; t <= 1.2; t += 0.1) {
+                const glm::vec2 c = car.Position + car.Velocity * float(t);
+                if (glm::length(c - m_forecast.RunnerAt(r.Arc + pace * t)) < kCloseCall)
+                    return true;
+            }
+        }
+        // A crossing whose light lets the cars go, with cars driving near it.
+        for (const auto& light : m_forecast.LightsAhead(kKerb))
+            if (light.CarsGo && !m_forecast.MovingCarsNear(light.Position, 30).empty()) return true;
+        return false;
+    }
+
+    TrafficForecast m_forecast;
+};
+
+// Looks ahead in the simulation, and lets go only as long as a car needs to pass.
+class BestPolicy final : public Policy {
+    // Clearance kept around the runner on top of its own radius.
+    static constexpr float kMargin = 0.3f;
+    // A release may wait this long and still be in time: otherwise it starts now.
+    static constexpr double kLater = 0.1;
+    static constexpr double kLongestWait = 3.0;
+    static constexpr double kWaitStep = 0.1;
+
+    void Reset() override { m_forecast.Reset(); }
+    void Play(ls::World& world, Hand& hand) override {
+        if (!m_forecast.Observe(world) || Holds())
+            HoldField(world, hand);
+        else
+            LetGo(world, hand);
+    }
+
+    bool Holds() {
+        if (m_forecast.NearbyCars() == 0) return true;
+        const Plan always{1e9, 0};
+        const int holdingHit = m_forecast.FirstHit(always, kMargin);
+        if (!holdingHit) return true;
+        // Holding on a moment is fine while letting go just after still keeps clear.
+        for (double d = kWaitStep; d <= kLongestWait + 1e-9; d += kWaitStep)
+            if (!m_forecast.FirstHit({kLater, d}, kMargin)) return true;
+        int latest = holdingHit;
+        for (double d = kWaitStep; d <= kLongestWait + 1e-9; d += kWaitStep) {
+            const int hit = m_forecast.FirstHit({0, d}, kMargin);
+            if (!hit) return false;
+            latest = std::max(latest, hit);
+        }
+        // No way keeps clear: put the hit off as long as possible.
+        return holdingHit >= latest;
+    }
+
+    TrafficForecast m_forecast;
+};
+
+} // namespace
+
+std::unique_ptr<Policy> MakeCarefulPolicy() {
+    return std::make_unique<CarefulPolicy>();
+}
+
+std::unique_ptr<Policy> MakeBestPolicy() {
+    return std::make_unique<BestPolicy>();
+}
+
+} // namespace lstools
