@@ -1,5 +1,6 @@
 #include "app/autoplay.hpp"
 
+#include "platform/scene/time.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace lsapp {

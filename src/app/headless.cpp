@@ -13,6 +13,7 @@
 #include "app/trace.hpp"
 #include "app/trace_hooks.hpp"
 #include "core/game_manager_base.hpp"
+#include "platform/scene/time.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace lsapp {

@@ -9,6 +9,7 @@
 #include "desktop/png_writer.hpp"
 #include "gl/figure_pose.hpp"
 #include "gl/gl_renderer.hpp"
+#include "platform/scene/time.hpp"
 #endif
 
 namespace lsapp {

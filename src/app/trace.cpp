@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/scene/time.hpp"
 #include "platform/scene/world.hpp"
 
 namespace lsapp {

@@ -26,6 +26,7 @@
 #include "gl/figure_pose.hpp"
 #include "gl/framebuffer_read.hpp"
 #include "gl/gl_renderer.hpp"
+#include "platform/scene/time.hpp"
 #endif
 
 namespace lsapp {

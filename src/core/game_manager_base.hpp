@@ -39,7 +39,3 @@ public:
 };
 
 } // namespace BrindleSDK
-
-// Singleton<GameManager> needs GameManager complete wherever its Awake is instantiated, which is
-// every file that sees GameManagerBase: so seeing the base means seeing the game manager too.
-#include "core/game_manager.hpp"

@@ -15,7 +15,9 @@
 
 #include <string>
 
-#include "platform/scene/scene.hpp"
+#include "platform/scene/game_object.hpp"
+#include "platform/scene/log.hpp"
+#include "platform/scene/transform.hpp"
 
 namespace BrindleSDK {
 
@@ -59,28 +61,30 @@ protected:
     void setPersistent();
 
 private:
-    // A Ref, so a manager that died with its World or level reads empty.
-    static inline ls::Ref<T> s_instance;
+    // A Ref, so a manager that died with its World or level reads empty. Held as a Component so
+    // that Awake needs no complete T: seeing a manager's base need not mean seeing the manager.
+    static inline ls::Ref<ls::Component> s_instance;
     bool m_IsSingletonLogsEnabled = false;
 };
 
+namespace detail {
+// The first active component of `type` in the current World, else one made by `add` on a new
+// object named "Runtime_Singleton <full name>"; null, with an error logged, without a World.
+ls::Component* FindOrCreateSingleton(const ls::TypeInfo& type,
+                                     ls::Component& (*add)(ls::GameObject& object));
+} // namespace detail
+
 template <class T> InstanceRef<T> Singleton<T>::Instance() {
-    ls::World* world = ls::World::Current();
-    if (!world) {
-        ls::Log::Error(ls::Str(T::StaticType().Name, ".Instance: no World is running"));
-        return {};
-    }
-    s_instance = world->template FindFirstActive<T>();
-    if (!s_instance) {
-        ls::GameObject& go = world->CreateGameObject("Runtime_Singleton " + T::StaticType().Name);
-        s_instance = &go.AddComponent<T>(); // its Awake has run: recorded and kept
-    }
-    return s_instance;
+    ls::Component* found = detail::FindOrCreateSingleton(
+        T::StaticType(), [](ls::GameObject& go) -> ls::Component& { return go.AddComponent<T>(); });
+    if (!found) return {};
+    s_instance = found; // a fresh copy's Awake has run: recorded and kept
+    return ls::Ref<T>(static_cast<T*>(found));
 }
 
 template <class T> void Singleton<T>::Awake() {
     if (s_instance) return; // a second copy is neither recorded nor destroyed
-    s_instance = static_cast<T*>(this);
+    s_instance = this;
     setPersistent();
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/singleton.hpp"
+#include "platform/scene/asset.hpp"
+#include "platform/scene/world.hpp"
 
 namespace BrindleSDK {
 

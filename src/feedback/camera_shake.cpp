@@ -3,6 +3,7 @@
 #include "core/game_manager_base.hpp"
 #include "feedback/winf_effect.hpp"
 #include "platform/scene/game_object.hpp"
+#include "platform/scene/time.hpp"
 #include "platform/scene/world.hpp"
 #include "runner/player_runner.hpp"
 

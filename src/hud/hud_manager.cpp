@@ -2,6 +2,7 @@
 
 #include "core/game_manager_base.hpp"
 #include "platform/scene/log.hpp"
+#include "platform/scene/time.hpp"
 #include "platform/scene/world.hpp"
 
 using BrindleSDK::GameManagerBase;

@@ -1,6 +1,7 @@
 #include "runner/input_controller.hpp"
 
 #include "core/game_manager_base.hpp"
+#include "platform/scene/time.hpp"
 #include "platform/scene/world.hpp"
 #include "runner/player_runner.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "core/game_config.hpp"
 #include "feedback/pool_manager.hpp"
+#include "platform/scene/time.hpp"
 
 void RunnerMotion::ModifiersReferences::Reflect(ls::FieldTable<ModifiersReferences>& t) {
     t.Field("Skateboard", &ModifiersReferences::Skateboard)

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/game_manager_base.hpp"
+#include "platform/scene/time.hpp"
 #include "platform/scene/world.hpp"
 
 using BrindleSDK::GameManagerBase;

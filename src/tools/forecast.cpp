@@ -7,6 +7,7 @@
 #include "platform/path/path.hpp"
 #include "platform/path/path_follower.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/scene/time.hpp"
 #include "platform/scene/world.hpp"
 #include "runner/input_controller.hpp"
 #include "runner/player_runner.hpp"

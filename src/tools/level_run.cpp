@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/game_manager.hpp"
+#include "platform/scene/time.hpp"
 #include "platform/scene/world.hpp"
 #include "runner/input_controller.hpp"
 #include "traffic/bus_controller.hpp"

@@ -1,6 +1,7 @@
 #include "tools/policy.hpp"
 
 #include "core/level.hpp"
+#include "platform/scene/time.hpp"
 #include "platform/ui/ui.hpp"
 #include "runner/input_controller.hpp"
 #include "tools/policies.hpp"

@@ -7,6 +7,7 @@
 #include "core/storage_manager.hpp"
 #include "feedback/haptics_manager.hpp"
 #include "feedback/sound_manager.hpp"
+#include "platform/scene/time.hpp"
 #include "platform/scene/world.hpp"
 #include "platform/tween/tween.hpp"
 

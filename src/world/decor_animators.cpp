@@ -1,5 +1,6 @@
 #include "world/decor_animators.hpp"
 
+#include "platform/scene/time.hpp"
 #include "platform/tween/tween.hpp"
 
 void Rotate::Start() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/singleton.hpp"
+#include "platform/scene/world.hpp"
 
 namespace BrindleSDK {
 class ProbeManager : public Singleton<ProbeManager> {

@@ -4,6 +4,7 @@
 
 #include "feedback/pool_manager.hpp"
 #include "feedback_world.hpp"
+#include "platform/scene/time.hpp"
 
 namespace {
 

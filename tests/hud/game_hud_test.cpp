@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hud_fixture.hpp"
+#include "platform/scene/time.hpp"
 
 namespace {
 

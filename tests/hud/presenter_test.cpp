@@ -3,6 +3,7 @@
 
 #include "core/storage_keys.hpp"
 #include "hud_fixture.hpp"
+#include "platform/scene/time.hpp"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/level.hpp"
+#include "platform/scene/time.hpp"
 #include "runner/io_bots.hpp"
 #include "runner/runner_level.hpp"
 

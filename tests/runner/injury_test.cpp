@@ -11,6 +11,7 @@
 #include "feedback/sound_manager.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/scene/time.hpp"
 #include "platform/services/haptics.hpp"
 #include "runner/bot_level.hpp"
 #include "runner/injury.hpp"

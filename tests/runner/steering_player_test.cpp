@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/physics.hpp"
+#include "platform/scene/time.hpp"
 #include "platform/ui/ui_input.hpp"
 #include "runner/fixed_touch_field.hpp"
 #include "runner/steering_player.hpp"

@@ -2,6 +2,7 @@
 // level exactly once.
 #include <gtest/gtest.h>
 
+#include "platform/scene/time.hpp"
 #include "platform/services/haptics.hpp"
 #include "support/gameplay_fixture.hpp"
 #include "traffic/bus_controller.hpp"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/physics.hpp"
+#include "platform/scene/time.hpp"
 #include "runner/bot_level.hpp"
 #include "traffic/enable_disable_chowk.hpp"
 #include "traffic/traffic_lights_manager.hpp"

@@ -1,6 +1,7 @@
 #include "platform/anim/animator.hpp"
 
 #include "platform/scene/game_object.hpp"
+#include "platform/scene/time.hpp"
 #include "platform/scene/world.hpp"
 
 namespace ls {

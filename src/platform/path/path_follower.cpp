@@ -7,6 +7,7 @@
 
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/log.hpp"
+#include "platform/scene/time.hpp"
 #include "platform/scene/transform.hpp"
 #include "platform/scene/world.hpp"
 

@@ -1,6 +1,7 @@
 #include "platform/render/camera.hpp"
 
 #include "platform/render/virtual_camera.hpp"
+#include "platform/scene/time.hpp"
 #include "platform/scene/world.hpp"
 
 namespace ls {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/scene/game_object.hpp"
+#include "platform/scene/time.hpp"
 #include "platform/scene/world.hpp"
 
 namespace ls {

@@ -1,5 +1,7 @@
 #include "platform/scene/reflect.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -300,6 +302,95 @@ void TemplateRefCodec::Read(const Json& v, void* a, FieldReader& r) const {
 }
 Json TemplateRefCodec::Write(const void* a, FieldWriter& w) const {
     return w.DescribeTemplate(static_cast<const TemplateRef*>(a)->Target);
+}
+
+void EnumCodec::Read(const Json& v, void* a, FieldReader& r) const {
+    if (v.is_string()) {
+        for (const Entry& e : m_entries)
+            if (v.get_ref<const std::string&>() == e.Name) {
+                m_set(a, e.Value);
+                return;
+            }
+        r.Fail("unknown value " + Describe(v) + " for " + TypeName());
+    } else if (v.is_number_integer()) {
+        std::vector<long long> values;
+        for (const Entry& e : m_entries)
+            values.push_back(e.Value);
+        int number = 0;
+        if (!ReadInt(v, number, r)) return;
+        if (!IsNamedValue(number, values.data(), values.size()))
+            return r.Fail("no value " + Describe(v) + " in " + TypeName());
+        m_set(a, number);
+    } else {
+        r.Fail("expected a name of " + TypeName() + ", got " + Describe(v));
+    }
+}
+Json EnumCodec::Write(const void* a, FieldWriter&) const {
+    const long long value = m_get(a);
+    for (const Entry& e : m_entries)
+        if (e.Value == value) return e.Name;
+    return static_cast<int>(value);
+}
+std::string EnumCodec::TypeName() const {
+    std::string names;
+    for (const Entry& e : m_entries)
+        names += (names.empty() ? "" : "|") + std::string(e.Name);
+    return "enum(" + names + ")";
+}
+
+void RefCodec::Read(const Json& v, void* a, FieldReader& r) const {
+    if (v.is_null()) {
+        m_assign(a, nullptr);
+        return;
+    }
+    const TypeInfo& wanted = m_wanted();
+    if (v.is_object() && v.contains("asset")) {
+        if (Object* found = r.FindAsset(v, wanted)) m_assign(a, found);
+        return;
+    }
+    if (v.is_object() && v.contains("ref")) {
+        r.DeferRef(v, wanted, [a, assign = m_assign](Object* target) { assign(a, target); });
+        return;
+    }
+    r.Fail("expected {\"ref\": path} or {\"asset\": name} or null, got " + Describe(v));
+}
+Json RefCodec::Write(const void* a, FieldWriter& w) const {
+    return w.DescribeRef(m_get(a));
+}
+std::string RefCodec::TypeName() const {
+    return "ref(" + m_wanted().Name + ")";
+}
+
+void ListCodec::Read(const Json& v, void* a, FieldReader& r) const {
+    if (!v.is_array()) {
+        r.Fail("expected a list, got " + Describe(v));
+        return;
+    }
+    m_ops.Reset(a, v.size());
+    const FieldCodec& element = m_ops.Element();
+    for (size_t i = 0; i < v.size(); ++i) {
+        r.PushPath(std::to_string(i));
+        element.Read(v[i], m_ops.At(a, i), r);
+        r.PopPath();
+    }
+}
+Json ListCodec::Write(const void* a, FieldWriter& w) const {
+    Json list = Json::array();
+    const FieldCodec& element = m_ops.Element();
+    void* items = const_cast<void*>(a); // At only hands out the addresses; nothing is written
+    for (size_t i = 0, n = m_ops.Size(a); i < n; ++i)
+        list.push_back(element.Write(m_ops.At(items, i), w));
+    return list;
+}
+std::string ListCodec::TypeName() const {
+    return "list(" + m_ops.Element().TypeName() + ")";
+}
+
+void RecordCodec::Read(const Json& v, void* a, FieldReader& r) const {
+    ReadFieldObject(v, m_view, a, r, TypeName());
+}
+Json RecordCodec::Write(const void* a, FieldWriter& w) const {
+    return WriteFieldObject(m_view, a, w);
 }
 
 void ReadFieldObject(const Json& v, const std::vector<const FieldInfo*>& fields, void* instance,

@@ -19,10 +19,11 @@
 #include <array>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/scene/color.hpp"
 #include "platform/scene/object.hpp"
@@ -108,93 +109,63 @@ struct TemplateRefCodec final : FieldCodec {
     std::string TypeName() const override { return "template"; }
 };
 
-template <class E> struct EnumCodec final : FieldCodec {
-    void Read(const Json& v, void* a, FieldReader& r) const override {
-        auto& out = *static_cast<E*>(a);
-        if (v.is_string()) {
-            for (const auto& e : EnumNames<E>::Entries)
-                if (v.template get_ref<const std::string&>() == e.Name) {
-                    out = e.Value;
-                    return;
-                }
-            r.Fail("unknown value " + Describe(v) + " for " + TypeName());
-        } else if (v.is_number_integer()) {
-            long long values[std::size(EnumNames<E>::Entries)];
-            size_t n = 0;
-            for (const auto& e : EnumNames<E>::Entries)
-                values[n++] = static_cast<long long>(e.Value);
-            int number = 0;
-            if (!ReadInt(v, number, r)) return;
-            if (!IsNamedValue(number, values, n))
-                return r.Fail("no value " + Describe(v) + " in " + TypeName());
-            out = static_cast<E>(number);
-        } else {
-            r.Fail("expected a name of " + TypeName() + ", got " + Describe(v));
-        }
-    }
-    Json Write(const void* a, FieldWriter&) const override {
-        E value = *static_cast<const E*>(a);
-        for (const auto& e : EnumNames<E>::Entries)
-            if (e.Value == value) return e.Name;
-        return static_cast<int>(value);
-    }
-    std::string TypeName() const override {
-        std::string names;
-        for (const auto& e : EnumNames<E>::Entries)
-            names += (names.empty() ? "" : "|") + std::string(e.Name);
-        return "enum(" + names + ")";
-    }
+// The codecs below are plain classes with their bodies in reflect.cpp, so that declaring fields
+// costs no JSON parsing in every component's file: what depends on the field's C++ type reaches
+// them as a few small functions made by the *CodecFor<T> templates.
+
+// An enumeration by the names of LS_ENUM_NAMES; a whole number must be one of its values.
+struct EnumCodec final : FieldCodec {
+    struct Entry {
+        long long Value;
+        const char* Name;
+    };
+    using Get = long long (*)(const void* address);
+    using Set = void (*)(void* address, long long value);
+    EnumCodec(std::vector<Entry> entries, Get get, Set set)
+        : m_entries(std::move(entries)), m_get(get), m_set(set) {}
+    void Read(const Json& v, void* a, FieldReader& r) const override;
+    Json Write(const void* a, FieldWriter&) const override;
+    std::string TypeName() const override;
+
+private:
+    std::vector<Entry> m_entries;
+    Get m_get;
+    Set m_set;
 };
 
-template <class T> struct RefCodec final : FieldCodec {
-    void Read(const Json& v, void* a, FieldReader& r) const override {
-        auto* out = static_cast<Ref<T>*>(a);
-        if (v.is_null()) {
-            *out = Ref<T>();
-            return;
-        }
-        const TypeInfo& wanted = T::StaticType();
-        if (v.is_object() && v.contains("asset")) {
-            if (Object* found = r.FindAsset(v, wanted))
-                *out = Ref<T>(static_cast<T*>(found->template As<T>()));
-            return;
-        }
-        if (v.is_object() && v.contains("ref")) {
-            r.DeferRef(v, wanted, [out](Object* target) {
-                *out = Ref<T>(target ? target->template As<T>() : nullptr);
-            });
-            return;
-        }
-        r.Fail("expected {\"ref\": path} or {\"asset\": name} or null, got " + Describe(v));
-    }
-    Json Write(const void* a, FieldWriter& w) const override {
-        return w.DescribeRef(static_cast<const Ref<T>*>(a)->Get());
-    }
-    std::string TypeName() const override { return "ref(" + T::StaticType().Name + ")"; }
+// A Ref<T>: {"ref": path}, {"asset": name} or null.
+struct RefCodec final : FieldCodec {
+    using Wanted = const TypeInfo& (*)();
+    // Sets the field to `target` (already checked to be a Wanted) or to empty.
+    using Assign = void (*)(void* address, Object* target);
+    using Get = const Object* (*)(const void* address);
+    RefCodec(Wanted wanted, Assign assign, Get get)
+        : m_wanted(wanted), m_assign(assign), m_get(get) {}
+    void Read(const Json& v, void* a, FieldReader& r) const override;
+    Json Write(const void* a, FieldWriter& w) const override;
+    std::string TypeName() const override;
+
+private:
+    Wanted m_wanted;
+    Assign m_assign;
+    Get m_get;
 };
 
-template <class T> struct ListCodec final : FieldCodec {
-    void Read(const Json& v, void* a, FieldReader& r) const override {
-        if (!v.is_array()) {
-            r.Fail("expected a list, got " + Describe(v));
-            return;
-        }
-        auto& out = *static_cast<std::vector<T>*>(a);
-        out.clear();
-        out.resize(v.size());
-        for (size_t i = 0; i < v.size(); ++i) {
-            r.PushPath(std::to_string(i));
-            CodecFor<T>().Read(v[i], &out[i], r);
-            r.PopPath();
-        }
-    }
-    Json Write(const void* a, FieldWriter& w) const override {
-        Json list = Json::array();
-        for (const T& item : *static_cast<const std::vector<T>*>(a))
-            list.push_back(CodecFor<T>().Write(&item, w));
-        return list;
-    }
-    std::string TypeName() const override { return "list(" + CodecFor<T>().TypeName() + ")"; }
+// A std::vector of any field type.
+struct ListCodec final : FieldCodec {
+    struct Ops {
+        const FieldCodec& (*Element)();
+        size_t (*Size)(const void* list);
+        void (*Reset)(void* list, size_t size); // clear, then `size` default elements
+        void* (*At)(void* list, size_t index);
+    };
+    explicit ListCodec(Ops ops) : m_ops(ops) {}
+    void Read(const Json& v, void* a, FieldReader& r) const override;
+    Json Write(const void* a, FieldWriter& w) const override;
+    std::string TypeName() const override;
+
+private:
+    Ops m_ops;
 };
 
 // Reads a JSON object into fields: unknown keys are errors, absent keys keep their values.
@@ -203,25 +174,68 @@ void ReadFieldObject(const Json& v, const std::vector<const FieldInfo*>& fields,
 Json WriteFieldObject(const std::vector<const FieldInfo*>& fields, const void* instance,
                       FieldWriter& w);
 
-template <class R> struct RecordCodec final : FieldCodec {
-    RecordCodec() {
-        FieldTable<R> table(m_fields);
-        R::Reflect(table);
+// A record (a plain struct with its own Reflect), as an object of its fields.
+struct RecordCodec final : FieldCodec {
+    explicit RecordCodec(void (*reflect)(std::vector<FieldInfo>& out)) {
+        reflect(m_fields);
         for (const auto& f : m_fields)
             m_view.push_back(&f);
     }
-    void Read(const Json& v, void* a, FieldReader& r) const override {
-        ReadFieldObject(v, m_view, a, r, TypeName());
-    }
-    Json Write(const void* a, FieldWriter& w) const override {
-        return WriteFieldObject(m_view, a, w);
-    }
+    void Read(const Json& v, void* a, FieldReader& r) const override;
+    Json Write(const void* a, FieldWriter& w) const override;
     std::string TypeName() const override { return "record"; }
 
 private:
     std::vector<FieldInfo> m_fields;
     std::vector<const FieldInfo*> m_view;
 };
+
+template <class E> const FieldCodec& EnumCodecFor() {
+    static const EnumCodec c(
+        [] {
+            std::vector<EnumCodec::Entry> entries;
+            for (const auto& e : EnumNames<E>::Entries)
+                entries.push_back({static_cast<long long>(e.Value), e.Name});
+            return entries;
+        }(),
+        [](const void* a) { return static_cast<long long>(*static_cast<const E*>(a)); },
+        [](void* a, long long value) { *static_cast<E*>(a) = static_cast<E>(value); });
+    return c;
+}
+
+template <class T> const FieldCodec& RefCodecFor() {
+    static const RefCodec c(
+        &T::StaticType,
+        [](void* a, Object* target) {
+            *static_cast<Ref<T>*>(a) = Ref<T>(target ? target->template As<T>() : nullptr);
+        },
+        [](const void* a) -> const Object* { return static_cast<const Ref<T>*>(a)->Get(); });
+    return c;
+}
+
+template <class T> const FieldCodec& ListCodecFor() {
+    static const ListCodec c({
+        &CodecFor<T>,
+        [](const void* list) { return static_cast<const std::vector<T>*>(list)->size(); },
+        [](void* list, size_t size) {
+            auto& out = *static_cast<std::vector<T>*>(list);
+            out.clear();
+            out.resize(size);
+        },
+        [](void* list, size_t index) -> void* {
+            return &(*static_cast<std::vector<T>*>(list))[index];
+        },
+    });
+    return c;
+}
+
+template <class R> const FieldCodec& RecordCodecFor() {
+    static const RecordCodec c([](std::vector<FieldInfo>& out) {
+        FieldTable<R> table(out);
+        R::Reflect(table);
+    });
+    return c;
+}
 
 template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
@@ -263,17 +277,13 @@ template <class T> const FieldCodec& CodecFor() {
         static const TemplateRefCodec c;
         return c;
     } else if constexpr (NamedEnum<T>) {
-        static const EnumCodec<T> c;
-        return c;
+        return EnumCodecFor<T>();
     } else if constexpr (IsRef<T>::value) {
-        static const RefCodec<typename IsRef<T>::Target> c;
-        return c;
+        return RefCodecFor<typename IsRef<T>::Target>();
     } else if constexpr (IsVector<T>::value) {
-        static const ListCodec<typename IsVector<T>::Element> c;
-        return c;
+        return ListCodecFor<typename IsVector<T>::Element>();
     } else if constexpr (HasOwnReflect<T>) {
-        static const RecordCodec<T> c;
-        return c;
+        return RecordCodecFor<T>();
     } else
         static_assert(sizeof(T) == 0,
                       "this field type has no codec: declare Reflect or LS_ENUM_NAMES");

@@ -9,7 +9,9 @@
 //   Guarded                             guarded.hpp     a callback whose failure is logged
 //   Event<Args...>                      event.hpp       subscribe/unsubscribe/raise
 //   Asset, AssetStore                   asset.hpp       shared loaded data
-//   Time, Random, Log                   time.hpp, random.hpp, log.hpp
+//   Random, Log                         random.hpp, log.hpp
+//   Time                                time.hpp (included where the time is read, so a change
+//                                       to it rebuilds only those files)
 
 #include "platform/scene/asset.hpp"
 #include "platform/scene/component.hpp"
@@ -20,6 +22,5 @@
 #include "platform/scene/object.hpp"
 #include "platform/scene/random.hpp"
 #include "platform/scene/reflect.hpp"
-#include "platform/scene/time.hpp"
 #include "platform/scene/transform.hpp"
 #include "platform/scene/world.hpp"

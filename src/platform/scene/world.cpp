@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/scene/time.hpp"
+
 namespace ls {
 
 namespace {
@@ -73,7 +75,8 @@ long RepeatedCallbackErrors(const Object* context, std::string_view callback) {
     return 0;
 }
 
-World::World(WorldOptions options) : m_random(options.Seed) {
+World::World(WorldOptions options)
+    : m_timeStorage(std::make_unique<ls::Time>()), m_time(*m_timeStorage), m_random(options.Seed) {
     m_time.FixedDeltaTime = options.FixedDeltaTime;
     MakeCurrent();
 }
@@ -88,6 +91,10 @@ World::~World() {
     m_assets.Clear();
     ForgetDeadFailures();
     if (s_current == this) s_current = nullptr;
+}
+
+long World::FrameCount() const {
+    return m_time.FrameCount;
 }
 
 World* World::Current() {

@@ -25,9 +25,10 @@
 #include "platform/scene/guarded.hpp"
 #include "platform/scene/log.hpp"
 #include "platform/scene/random.hpp"
-#include "platform/scene/time.hpp"
 
 namespace ls {
+
+struct Time;
 
 // A runtime module that takes part in the frame (tweens, physics, UI, audio, ...).
 class WorldSystem {
@@ -130,7 +131,7 @@ public:
     // ---- the frame
     // --------------------------------------------------------------------------------------
     void Step(float realDeltaTime);
-    long FrameCount() const { return m_time.FrameCount; }
+    long FrameCount() const;
 
 private:
     friend class GameObject;
@@ -170,7 +171,9 @@ private:
         float period;
     };
 
-    ls::Time m_time;
+    // Out of line, so that a change to time.hpp rebuilds only what reads the time.
+    std::unique_ptr<ls::Time> m_timeStorage;
+    ls::Time& m_time;
     Random m_random;
     AssetStore m_assets;
     std::vector<GameObject*> m_roots;

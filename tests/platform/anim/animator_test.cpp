@@ -8,6 +8,7 @@
 #include "platform/anim/animator.hpp"
 #include "platform/content/content.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/scene/time.hpp"
 
 namespace ls {
 void RegisterAnimTypes();

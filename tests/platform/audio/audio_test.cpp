@@ -9,6 +9,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/content/content.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/scene/time.hpp"
 #include "support/temp_dir.hpp"
 
 namespace ls {

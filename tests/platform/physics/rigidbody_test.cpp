@@ -2,6 +2,7 @@
 // step's overlap test.
 
 #include "platform/physics/physics_fixture.hpp"
+#include "platform/scene/time.hpp"
 
 namespace ls::test {
 namespace {

@@ -2,6 +2,7 @@
 // colliders are switched off or handlers change the scene under the delivery.
 
 #include "platform/physics/physics_fixture.hpp"
+#include "platform/scene/time.hpp"
 
 namespace ls {
 void RegisterPhysicsTypes();

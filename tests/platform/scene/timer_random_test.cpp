@@ -1,4 +1,5 @@
 // Repeating timed calls on game time, and the seeded Random.
+#include "platform/scene/time.hpp"
 #include "scene_fixture.hpp"
 
 namespace {

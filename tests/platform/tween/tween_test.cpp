@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/scene.hpp"
+#include "platform/scene/time.hpp"
 #include "platform/tween/tween.hpp"
 
 namespace {
