@@ -137,6 +137,8 @@ void TrafficForecast::Reset() {
     m_tables.clear();
     m_lights.clear();
     m_cars.clear();
+    m_carRefs.clear();
+    m_spans.clear();
     m_tracked = false;
     m_near = 0;
 }
@@ -169,6 +171,9 @@ bool TrafficForecast::Observe(ls::World& world) {
             }
             m_lights.push_back(std::move(info));
         }
+        // Cars come with the level and stay: found once, not every frame.
+        for (Cars* car : world.FindAllActive<Cars>())
+            m_carRefs.emplace_back(car);
     }
     for (LightInfo& light : m_lights) {
         const int state = int(light.Light->GetState());
@@ -191,13 +196,15 @@ bool TrafficForecast::Observe(ls::World& world) {
     m_runner.NoRunFor = input && !input->CanMove ? 0.5 : 0.0;
     m_runnerOffset =
         Ground(runner->GetTransform().GetPosition()) - m_runnerPath->Position(m_runner.Arc);
-    ReadCars(world);
+    ReadCars();
     return true;
 }
 
-void TrafficForecast::ReadCars(ls::World& world) {
+void TrafficForecast::ReadCars() {
     m_cars.clear();
-    for (Cars* car : world.FindAllActive<Cars>()) {
+    for (const ls::Ref<Cars>& ref : m_carRefs) {
+        Cars* car = ref.Get();
+        if (!car || !car->IsActiveAndEnabled()) continue;
         ls::PathFollower* follower = car->GetComponent<ls::PathFollower>();
         const ls::Path* path = follower ? follower->GetPath() : nullptr;
         if (!path) continue;
@@ -243,6 +250,7 @@ size_t TrafficForecast::NearbyCars() {
 void TrafficForecast::TrackCars() {
     m_tracked = true;
     m_near = 0;
+    m_order.clear();
     if (!m_runnerPath) return;
     // Where the runner could be within the horizon: from here to as far as it could run.
     const double reach = std::max(m_runner.MaxSpeed, m_runner.Speed) * kHorizon + 2;
@@ -259,7 +267,8 @@ void TrafficForecast::TrackCars() {
     if (m_near == 0) return;
 
     // Cars queue behind the next car ahead on the same lane.
-    std::vector<size_t> order;
+    std::vector<size_t>& order = m_order;
+    order.clear();
     for (size_t i = 0; i < m_cars.size(); ++i)
         if (m_cars[i].Near) order.push_back(i);
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -267,7 +276,8 @@ void TrafficForecast::TrackCars() {
         if (m_cars[a].Arc != m_cars[b].Arc) return m_cars[a].Arc > m_cars[b].Arc; // front first
         return a < b;
     });
-    std::vector<int> leader(m_cars.size(), -1);
+    std::vector<int>& leader = m_leader;
+    leader.assign(m_cars.size(), -1);
     for (size_t k = 1; k < order.size(); ++k)
         if (m_cars[order[k]].Lane == m_cars[order[k - 1]].Lane)
             leader[order[k]] = int(order[k - 1]);
@@ -277,14 +287,19 @@ void TrafficForecast::TrackCars() {
         car.Track.assign(kSteps + 1, car.Arc);
         car.HeldUntil = car.Held ? (car.HolderAt ? car.HolderAt->NextRedAfter(m_now) : 1e9) : 0;
     }
-    // Step by step, front cars first, so a follower sees where its leader is at this step.
-    std::vector<bool> inVolume(m_cars.size() * std::max<size_t>(1, m_lights.size()), false);
-    auto volumeIndex = [&](size_t car, size_t light) { return car * m_lights.size() + light; };
+    // Where on its lane each car is inside a light's volume, and whether it is now.
+    std::vector<const std::vector<LaneSpan>*> spans(m_cars.size(), nullptr);
+    std::vector<size_t> firstSpan(m_cars.size(), 0);
+    size_t spanCount = 0;
+    for (size_t i : order) {
+        spans[i] = &SpansFor(m_cars[i]);
+        firstSpan[i] = spanCount;
+        spanCount += spans[i]->size();
+    }
+    std::vector<char> inside(spanCount, 0);
     for (size_t i : order)
-        for (size_t l = 0; l < m_lights.size(); ++l)
-            for (const GroundBox& v : m_lights[l].Volumes)
-                if (BoxesTouch(CarBox(m_cars[i], m_cars[i].Arc), v))
-                    inVolume[volumeIndex(i, l)] = true;
+        for (size_t k = 0; k < spans[i]->size(); ++k)
+            inside[firstSpan[i] + k] = (*spans[i])[k].Holds(m_cars[i].Arc);
     std::vector<bool> held(m_cars.size(), false);
     for (size_t i : order)
         held[i] = m_cars[i].Held;
@@ -304,32 +319,59 @@ void TrafficForecast::TrackCars() {
             if (!blocked) arc = std::min(car.Lane->Length(), arc + car.Speed * kStep);
             car.Track[s] = arc;
             // A light showing green for people holds a car that drives into one of its volumes.
-            for (size_t l = 0; l < m_lights.size(); ++l) {
-                bool inside = false;
-                for (const GroundBox& v : m_lights[l].Volumes)
-                    inside = inside || BoxesTouch(CarBox(car, arc), v);
-                const bool entered = inside && !inVolume[volumeIndex(i, l)];
-                inVolume[volumeIndex(i, l)] = inside;
-                if (entered && !held[i] && !m_lights[l].CarsGoAt(t)) {
+            for (size_t k = 0; k < spans[i]->size(); ++k) {
+                const LaneSpan& span = (*spans[i])[k];
+                const bool in = span.Holds(arc);
+                const bool entered = in && !inside[firstSpan[i] + k];
+                inside[firstSpan[i] + k] = in;
+                const LightInfo& light = m_lights[span.Light];
+                if (entered && !held[i] && !light.CarsGoAt(t)) {
                     held[i] = true;
-                    car.HeldUntil = m_lights[l].NextRedAfter(t);
+                    car.HeldUntil = light.NextRedAfter(t);
                 }
             }
         }
     }
 }
 
+const std::vector<TrafficForecast::LaneSpan>& TrafficForecast::SpansFor(const CarInfo& car) {
+    auto [it, added] = m_spans.try_emplace(car.Lane);
+    if (!added) return it->second;
+    // Walk the lane once: each stretch where a car's box would touch one of a light's volumes.
+    const double step = 0.25;
+    for (size_t l = 0; l < m_lights.size(); ++l) {
+        const float reach = glm::length(car.BoxHalf) + 0.5f;
+        bool in = false;
+        double from = 0;
+        for (double arc = 0; arc <= car.Lane->Length() + step; arc += step) {
+            const double at = std::min(arc, car.Lane->Length());
+            const GroundBox box = CarBox(car, at);
+            bool touches = false;
+            for (const GroundBox& v : m_lights[l].Volumes)
+                touches =
+                    touches || (glm::length(box.Centre - v.Centre) <= reach + glm::length(v.Half) &&
+                                BoxesTouch(box, v));
+            if (touches && !in) from = at;
+            if (!touches && in) it->second.push_back({l, from, at});
+            in = touches;
+        }
+        if (in) it->second.push_back({l, from, car.Lane->Length()});
+    }
+    return it->second;
+}
+
 // ---- the runner's forecast ----------------------------------------------------------------------
 
-int TrafficForecast::FirstHit(const Plan& plan, float margin, double* progress) {
+TrafficForecast::Outlook TrafficForecast::Foresee(const Plan& plan, float margin) {
     if (!m_tracked) TrackCars();
+    Outlook out;
     RunnerState r = m_runner;
     const float radius = kRunnerRadius + margin;
-    // Each car may be held back by the runner standing in its look-ahead: steps of delay.
-    std::vector<int> delay(m_cars.size(), 0);
-    int hit = 0;
+    // Where each car is along its own forecast: it stays put while the runner stands in its
+    // look-ahead ray, or the car ahead of it was held up so.
+    std::vector<int> index(m_cars.size(), 0);
     const int substeps = int(kStep / kFrame + 0.5);
-    for (int s = 1; s <= kSteps && !hit; ++s) {
+    for (int s = 1; s <= kSteps && !out.Hit; ++s) {
         for (int k = 0; k < substeps; ++k) {
             const double t = (s - 1) * kStep + k * kFrame;
             const bool run = plan.Held(t) && t >= r.NoRunFor;
@@ -341,23 +383,35 @@ int TrafficForecast::FirstHit(const Plan& plan, float margin, double* progress) 
             r.Arc += std::max(0.0, r.Speed) * kFrame;
         }
         const glm::vec2 p = RunnerAt(r.Arc);
-        for (size_t i = 0; i < m_cars.size() && !hit; ++i) {
+        for (size_t i : m_order) {
             const CarInfo& car = m_cars[i];
-            if (!car.Near) continue;
-            const int at = std::max(0, s - delay[i]);
-            const GroundBox box = CarBox(car, car.Track[size_t(at)]);
-            if (CircleTouchesBox(p, radius, box)) {
-                hit = s;
-                break;
+            const int at = index[i];
+            const double arc = car.Track[size_t(at)];
+            bool stays = car.Track[size_t(at + 1 < int(car.Track.size()) ? at + 1 : at)] <= arc;
+            if (!stays && m_leader[i] >= 0) {
+                const CarInfo& front = m_cars[size_t(m_leader[i])];
+                stays = front.Track[size_t(index[size_t(m_leader[i])])] - arc - front.BoxHalf.y <
+                        car.RayLength;
             }
-            // The car stands while the runner is in its look-ahead ray.
-            if (at > 0 && car.Track[size_t(at)] > car.Track[size_t(at - 1)] &&
-                SegmentTouchesCircle(box.Centre, box.Forward, car.RayLength, p, kRunnerRadius))
-                ++delay[i];
+            // Far from the car, its box and its ray: nothing more to test.
+            const glm::vec2 centre = car.Lane->Position(arc) + car.Offset;
+            const float reach = radius + car.BoxHalf.x + car.BoxHalf.y + car.RayLength;
+            const glm::vec2 gap = p - centre;
+            if (glm::dot(gap, gap) <= reach * reach) {
+                const GroundBox box = CarBox(car, arc);
+                if (CircleTouchesBox(p, radius, box)) {
+                    out.Hit = s;
+                    break;
+                }
+                stays = stays || SegmentTouchesCircle(box.Centre, box.Forward, car.RayLength, p,
+                                                      kRunnerRadius);
+            }
+            if (!stays && at + 1 < int(car.Track.size())) index[i] = at + 1;
         }
     }
-    if (progress) *progress = r.Arc;
-    return hit;
+    out.Progress = r.Arc;
+    out.Speed = r.Speed;
+    return out;
 }
 
 // ---- plain readings for simple players ----------------------------------------------------------

@@ -14,12 +14,13 @@
 
 #include <glm/glm.hpp>
 
+#include "traffic/cars.hpp"
+
 namespace ls {
 class World;
 class Path;
 class PathFollower;
 } // namespace ls
-class Cars;
 class TrafficLIghtsManager;
 
 namespace lstools {
@@ -72,7 +73,7 @@ struct Plan {
 class TrafficForecast {
 public:
     static constexpr double kStep = 0.05;   // seconds per forecast step
-    static constexpr double kHorizon = 4.0; // seconds looked ahead
+    static constexpr double kHorizon = 6.0; // seconds looked ahead
     static constexpr int kSteps = int(kHorizon / kStep + 0.5);
 
     // Every frame before deciding: notes light switches, new levels and the runner.
@@ -85,9 +86,14 @@ public:
     // Cars that could meet the runner within the horizon; computes their tracks for this frame
     // the first time it is asked. Zero: nothing to fear.
     size_t NearbyCars();
-    // The first forecast step (1..kSteps) at which the runner following `plan` touches a car's
-    // box widened by `margin`, or 0 when it stays clear. `progress` gets the arc it reaches.
-    int FirstHit(const Plan& plan, float margin, double* progress = nullptr);
+    // What comes of a plan: the first forecast step (1..kSteps) at which the runner touches a
+    // car's box widened by `margin` (0: none), and how far and how fast it got.
+    struct Outlook {
+        int Hit = 0;
+        double Progress = 0;
+        double Speed = 0;
+    };
+    Outlook Foresee(const Plan& plan, float margin);
 
     // The runner's position now and at an arc along its path (ground x, z).
     glm::vec2 RunnerAt(double arc) const;
@@ -138,8 +144,16 @@ private:
         bool Near = false;
     };
 
+    // A stretch of a lane on which a car is inside one of a light's volumes.
+    struct LaneSpan {
+        size_t Light = 0;
+        double From = 0, To = 0;
+        bool Holds(double arc) const { return arc >= From && arc <= To; }
+    };
+
     const PathTable& TableFor(const ls::Path& path);
-    void ReadCars(ls::World& world);
+    const std::vector<LaneSpan>& SpansFor(const CarInfo& car);
+    void ReadCars();
     void TrackCars();
     GroundBox CarBox(const CarInfo& car, double arc) const;
 
@@ -151,7 +165,11 @@ private:
     RunnerState m_runner;
     std::map<const ls::Path*, PathTable> m_tables;
     std::vector<LightInfo> m_lights;
+    std::vector<ls::Ref<Cars>> m_carRefs;
     std::vector<CarInfo> m_cars;
+    std::map<const PathTable*, std::vector<LaneSpan>> m_spans;
+    std::vector<size_t> m_order; // the near cars, front first on each lane
+    std::vector<int> m_leader;   // the near car ahead on the same lane, or -1
     bool m_tracked = false;
     size_t m_near = 0;
 };

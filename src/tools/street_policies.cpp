@@ -1,8 +1,12 @@
 // careful and best: the two policies that read the street before they run.
 #include <algorithm>
 
+#include "platform/scene/world.hpp"
+#include "runner/player_runner.hpp"
 #include "tools/forecast.hpp"
 #include "tools/policies.hpp"
+#include <cstdio>
+#include <cstdlib>
 
 namespace lstools {
 
@@ -50,8 +54,10 @@ class BestPolicy final : public Policy {
     static constexpr float kMargin = 0.3f;
     // A release may wait this long and still be in time: otherwise it starts now.
     static constexpr double kLater = 0.1;
-    static constexpr double kLongestWait = 3.0;
-    static constexpr double kWaitStep = 0.1;
+    static constexpr double kLongestWait = 4.0;
+    static constexpr double kWaitStep = 0.2;
+    // How long before it would have to start stopping it weighs its ways round a hit.
+    static constexpr double kDecideWithin = 0.6;
 
     void Reset() override { m_forecast.Reset(); }
     void Play(ls::World& world, Hand& hand) override {
@@ -63,20 +69,32 @@ class BestPolicy final : public Policy {
 
     bool Holds() {
         if (m_forecast.NearbyCars() == 0) return true;
-        const Plan always{1e9, 0};
-        const int holdingHit = m_forecast.FirstHit(always, kMargin);
-        if (!holdingHit) return true;
-        // Holding on a moment is fine while letting go just after still keeps clear.
-        for (double d = kWaitStep; d <= kLongestWait + 1e-9; d += kWaitStep)
-            if (!m_forecast.FirstHit({kLater, d}, kMargin)) return true;
-        int latest = holdingHit;
-        for (double d = kWaitStep; d <= kLongestWait + 1e-9; d += kWaitStep) {
-            const int hit = m_forecast.FirstHit({0, d}, kMargin);
-            if (!hit) return false;
-            latest = std::max(latest, hit);
+        // Holding on through is best when it keeps clear.
+        const TrafficForecast::Outlook through = m_forecast.Foresee({1e9, 0}, kMargin);
+        if (!through.Hit) return true;
+        // A hit far enough off leaves time to stop later: run on for now.
+        const RunnerState& r = m_forecast.Runner();
+        const double stopping = r.Deceleration > 0 ? std::max(0.0, r.Speed) / r.Deceleration : 0;
+        if (through.Hit * TrafficForecast::kStep > stopping + kDecideWithin) return true;
+        // Else the plan that gets furthest without a hit: let go now or a moment later, for as
+        // long as a car needs to pass. First with room to spare, then with none.
+        for (const float margin : {kMargin, 0.0f}) {
+            double furthest = -1;
+            bool holdNow = true;
+            for (const double at : {kLater, 0.0})
+                for (double d = kWaitStep; d <= kLongestWait + 1e-9; d += kWaitStep) {
+                    const auto plan = m_forecast.Foresee({at, d}, margin);
+                    if (plan.Hit || plan.Progress <= furthest + 1e-6) continue;
+                    furthest = plan.Progress;
+                    holdNow = at > 0;
+                }
+            if (furthest >= 0) return holdNow;
         }
         // No way keeps clear: put the hit off as long as possible.
-        return holdingHit >= latest;
+        int latest = 0;
+        for (double d = kWaitStep; d <= kLongestWait + 1e-9; d += kWaitStep)
+            latest = std::max(latest, m_forecast.Foresee({0, d}, 0.0f).Hit);
+        return m_forecast.Foresee({1e9, 0}, 0.0f).Hit >= latest;
     }
 
     TrafficForecast m_forecast;
