@@ -2,6 +2,7 @@
 // its runner, path and bus, and holding the screen the whole way wins level 1 in 10 to 20 s.
 #include <gtest/gtest.h>
 
+#include "core/extension_methods.hpp"
 #include "core/game_config.hpp"
 #include "core/level.hpp"
 #include "runner/input_controller.hpp"
@@ -46,11 +47,17 @@ ShippedLevel Play(int levelNumber) {
     EXPECT_EQ(level.Spline.Get(), runner->PathFollower.Get()) << out.name;
     out.pathLength = runner->PathSpline->Length();
     out.seats = bus->totalNumberOfSeatsAvailable;
-    // The path ends at the bus door: beside the bus, not inside it.
+    // The path ends at the bus door, just outside it.
     const glm::vec3 end = runner->PathSpline->EvaluatePosition(1.0);
-    const glm::vec3 door = bus->GetTransform().GetPosition();
-    EXPECT_LT(glm::distance(end, door), 3.0f) << out.name;
-    EXPECT_GT(glm::distance(end, door), 1.0f) << out.name;
+    const ls::Ref<ls::Transform> door =
+        ExtensionMethods::FindDeepChild(&bus->GetTransform(), "door");
+    if (!door) {
+        ADD_FAILURE() << out.name << ": the bus has no door";
+        return out;
+    }
+    const glm::vec3 doorFoot = door->GetPosition() * glm::vec3(1, 0, 1);
+    EXPECT_LT(glm::distance(end * glm::vec3(1, 0, 1), doorFoot), 1.0f) << out.name;
+    EXPECT_GT(end.x - doorFoot.x, 0.1f) << out.name << ": the path ends inside the bus";
 
     EventLog& events = game.world->CreateGameObject("Events").AddComponent<EventLog>();
     game.game->StartLevel();
