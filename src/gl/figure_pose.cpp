@@ -42,6 +42,17 @@ uint64_t Key(ObjectHandle h) {
     return (uint64_t(h.generation) << 32) | h.index;
 }
 
+// A phase in [0, 1) of the figure's own, from its handle: the same in every run, different
+// between neighbours (a 64-bit mix, so handles next to each other land far apart).
+float OwnPhase(uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    key *= 0xc4ceb9fe1a85ec53ULL;
+    key ^= key >> 33;
+    return float(key >> 40) / float(1 << 24);
+}
+
 // Every shown descendant named `name`, nearest first: direct children in order, then each
 // subtree, never looking inside a match. Hidden ones are passed over: a runner carries a figure
 // for each look (on foot, shoes, skateboard, bicycle) and shows one, or two at once after shoes
@@ -63,12 +74,18 @@ FigureMotion MotionForState(std::string_view state, bool runBool) {
         FigureMotion Motion;
     };
     static constexpr Entry kStates[] = {
-        {"run", FigureMotion::Run},          {"injuredrun", FigureMotion::Run},
-        {"shoe", FigureMotion::Run},         {"idle", FigureMotion::Idle},
-        {"injuredidle", FigureMotion::Idle}, {"empty", FigureMotion::Idle},
-        {"defeat", FigureMotion::Defeat},    {"stumble", FigureMotion::Stumble},
-        {"skateboard", FigureMotion::Skate}, {"skateidle", FigureMotion::Skate},
-        {"bicycle", FigureMotion::Cycle},    {"bicycleidle", FigureMotion::Cycle},
+        {"run", FigureMotion::Run},
+        {"injuredrun", FigureMotion::InjuredRun},
+        {"shoe", FigureMotion::Run},
+        {"idle", FigureMotion::Idle},
+        {"injuredidle", FigureMotion::InjuredIdle},
+        {"empty", FigureMotion::Idle},
+        {"defeat", FigureMotion::Defeat},
+        {"stumble", FigureMotion::Stumble},
+        {"skateboard", FigureMotion::Skate},
+        {"skateidle", FigureMotion::Skate},
+        {"bicycle", FigureMotion::Cycle},
+        {"bicycleidle", FigureMotion::Cycle},
         {"walk", FigureMotion::Walk},
     };
     // Walking figures move on the bool "run" (runners only ever use the trigger), so their
@@ -86,6 +103,9 @@ float CycleRate(FigureMotion motion, float speed) {
         return std::min(1.1f + 0.12f * speed, 3.2f);
     case FigureMotion::Walk:
         return std::min(0.8f + 0.25f * speed, 1.6f);
+    // A limp is slower than a run at the same speed: the hurt leg's step is short and careful.
+    case FigureMotion::InjuredRun:
+        return std::min(0.9f + 0.1f * speed, 2.2f);
     case FigureMotion::Stumble:
         return 1.5f;
     // The pedals turn with the wheels and stop when the bicycle stands.
@@ -102,8 +122,8 @@ FigurePose EvaluatePose(FigureMotion motion, float cycle, float stateTime, float
     stateTime = std::isfinite(stateTime) ? std::max(stateTime, 0.0f) : 0.0f;
     switch (motion) {
     case FigureMotion::Idle: {
-        // Breathing, so a standing figure does not look frozen.
-        const float breath = std::sin(stateTime * kTau * 0.35f);
+        // Breathing, so a standing figure does not look frozen; each at its own phase.
+        const float breath = std::sin((stateTime * 0.35f + cycle) * kTau);
         Part(pose, FigurePart::Torso).Euler.x = 1.5f * breath;
         Part(pose, FigurePart::ArmL).Euler.z = -4.0f - breath;
         Part(pose, FigurePart::ArmR).Euler.z = 4.0f + breath;
@@ -117,6 +137,35 @@ FigurePose EvaluatePose(FigureMotion motion, float cycle, float stateTime, float
         Part(pose, FigurePart::Hips).Shift.y = 0.06f * std::abs(std::sin(cycle * kTau));
         Part(pose, FigurePart::ArmL).Euler.z = -8.0f;
         Part(pose, FigurePart::ArmR).Euler.z = 8.0f;
+        break;
+    }
+    case FigureMotion::InjuredRun: {
+        // A limp: the good left leg takes full strides, the hurt right one short stiff ones, the
+        // body dips and rolls when it lands on the hurt leg, and the right hand holds the thigh.
+        const float s = std::sin(cycle * kTau);
+        const float stride = std::clamp(30.0f + 2.0f * speed, 30.0f, 46.0f);
+        Part(pose, FigurePart::LegL).Euler.x = kLimbForward * stride * s;
+        Part(pose, FigurePart::LegR).Euler.x = -kLimbForward * stride * 0.4f * s;
+        Part(pose, FigurePart::ArmL).Euler = {-kLimbForward * stride * 0.9f * s, 0.0f, -14.0f};
+        Part(pose, FigurePart::ArmR).Euler = {kLimbForward * 30.0f, 0.0f, -12.0f};
+        // The right leg bears the weight while the left one swings forward (s > 0).
+        const float onHurtLeg = std::max(s, 0.0f);
+        Part(pose, FigurePart::Hips).Shift.y = -0.03f - 0.07f * onHurtLeg;
+        Part(pose, FigurePart::Hips).Euler.z = -7.0f * onHurtLeg;
+        Part(pose, FigurePart::Torso).Euler = {16.0f, -8.0f, 6.0f + 6.0f * onHurtLeg};
+        Part(pose, FigurePart::Head).Euler.x = 10.0f;
+        break;
+    }
+    case FigureMotion::InjuredIdle: {
+        // Bent over the hurt right knee, the right hand on it, breathing hard.
+        const float breath = std::sin((stateTime * 0.7f + cycle) * kTau);
+        Part(pose, FigurePart::Hips).Shift.y = -0.05f;
+        Part(pose, FigurePart::Torso).Euler = {32.0f + 2.5f * breath, -10.0f, 5.0f};
+        Part(pose, FigurePart::Head).Euler.x = -18.0f;
+        Part(pose, FigurePart::ArmR).Euler = {kLimbForward * 12.0f, 0.0f, -18.0f};
+        Part(pose, FigurePart::ArmL).Euler = {kLimbForward * 30.0f, 0.0f, -6.0f - breath};
+        Part(pose, FigurePart::LegR).Euler = {kLimbForward * 14.0f, 0.0f, 4.0f};
+        Part(pose, FigurePart::LegL).Euler = {-kLimbForward * 6.0f, 0.0f, -5.0f};
         break;
     }
     case FigureMotion::Walk: {
@@ -136,15 +185,19 @@ FigurePose EvaluatePose(FigureMotion motion, float cycle, float stateTime, float
         break;
     }
     case FigureMotion::Stumble: {
-        // Tipped forward at once, arms thrown out, back upright after about 0.8 s.
+        // The knock of a car: thrown forward and sideways at once, knees buckling, arms flung
+        // out, legs staggering apart; it holds for a moment and rights itself by about 1 s.
         const float tip =
-            Smooth01(stateTime / 0.12f) * (1.0f - Smooth01((stateTime - 0.3f) / 0.5f));
-        Stride(pose, cycle, 20.0f * (1.0f - tip), 0.5f);
-        Part(pose, FigurePart::Hips).Euler.x = 28.0f * tip;
-        Part(pose, FigurePart::Torso).Euler.x = 12.0f * tip;
-        Part(pose, FigurePart::Head).Euler.x = -15.0f * tip;
-        Part(pose, FigurePart::ArmL).Euler = {kLimbForward * 70.0f * tip, 0.0f, -25.0f * tip};
-        Part(pose, FigurePart::ArmR).Euler = {kLimbForward * 70.0f * tip, 0.0f, 25.0f * tip};
+            Smooth01(stateTime / 0.1f) * (1.0f - Smooth01((stateTime - 0.45f) / 0.55f));
+        Stride(pose, cycle, 16.0f * (1.0f - tip), 0.5f);
+        Part(pose, FigurePart::Hips).Euler = {40.0f * tip, 0.0f, 16.0f * tip};
+        Part(pose, FigurePart::Hips).Shift.y = -0.15f * tip;
+        Part(pose, FigurePart::Torso).Euler = {18.0f * tip, 12.0f * tip, 0.0f};
+        Part(pose, FigurePart::Head).Euler = {-25.0f * tip, 0.0f, -10.0f * tip};
+        Part(pose, FigurePart::ArmL).Euler = {kLimbForward * 120.0f * tip, 0.0f, -50.0f * tip};
+        Part(pose, FigurePart::ArmR).Euler = {kLimbForward * 80.0f * tip, 0.0f, 65.0f * tip};
+        Part(pose, FigurePart::LegL).Euler.x += kLimbForward * 30.0f * tip;
+        Part(pose, FigurePart::LegR).Euler += glm::vec3(-kLimbForward * 25.0f, 0.0f, 12.0f) * tip;
         break;
     }
     case FigureMotion::Skate: {
@@ -193,8 +246,10 @@ void FigurePoser::Pose(World& world, float deltaTime) {
     ++m_frame;
     m_posedFigures = 0;
     for (Animator* animator : world.FindAllActive<Animator>()) {
-        Figure& figure = m_figures[Key(animator->GetGameObject().Handle())];
-        PoseFigure(*animator, figure, deltaTime);
+        const uint64_t key = Key(animator->GetGameObject().Handle());
+        auto [entry, added] = m_figures.try_emplace(key);
+        if (added) entry->second.Cycle = OwnPhase(key);
+        PoseFigure(*animator, entry->second, deltaTime);
     }
     // Forget figures that are gone, now and then rather than every frame.
     if (m_frame % 120 == 0)

@@ -46,10 +46,21 @@ inline constexpr int FigurePartCount = 7;
 inline constexpr std::array<std::string_view, FigurePartCount> FigurePartNames = {
     "hips", "torso", "head", "arm_l", "arm_r", "leg_l", "leg_r"};
 
-enum class FigureMotion : uint8_t { Idle, Run, Walk, Defeat, Stumble, Skate, Cycle };
+enum class FigureMotion : uint8_t {
+    Idle,
+    Run,
+    Walk,
+    Defeat,
+    Stumble,
+    Skate,
+    Cycle,
+    InjuredRun,
+    InjuredIdle
+};
 
-// The motion for an animator state. Runner states: "run", "injuredrun", "shoe" run; "idle",
-// "injuredidle", "empty" stand; "defeat"; "stumble"; "skateboard", "skateidle" ride the board;
+// The motion for an animator state. Runner states: "run", "shoe" run; "idle", "empty" stand;
+// "injuredrun" limps, favouring the right leg; "injuredidle" stands bent with a hand on the hurt
+// knee; "defeat"; "stumble" (the knock of a car); "skateboard", "skateidle" ride the board;
 // "bicycle", "bicycleidle" ride the bicycle. Walking figures walk in a "walk" state, and in a
 // "run" state or without any state (no controller) while their bool "run" is set.
 FigureMotion MotionForState(std::string_view state, bool runBool);
@@ -63,8 +74,9 @@ struct PartPose {
 using FigurePose = std::array<PartPose, FigurePartCount>;
 
 // The pose of a motion. `cycle` is the run or walk cycle's phase in turns (0..1 is one stride
-// of both legs), `stateTime` the seconds spent in the state (defeat and stumble play once),
-// `speed` the figure's ground speed in units per second (longer strides when faster).
+// of both legs; standing figures breathe at it as their own phase), `stateTime` the seconds
+// spent in the state (defeat and stumble play once), `speed` the figure's ground speed in units
+// per second (longer strides when faster).
 FigurePose EvaluatePose(FigureMotion motion, float cycle, float stateTime, float speed);
 
 // Cycles per second of the run or walk cycle at a ground speed: grows with speed, never stops
@@ -89,7 +101,7 @@ public:
 
 private:
     struct Figure {
-        float Cycle = 0;
+        float Cycle = 0; // starts at a phase of the figure's own, so a crowd never moves in step
         glm::vec3 LastPosition{0.0f};
         bool HasLast = false;
         float Speed = 0;

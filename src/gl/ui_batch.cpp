@@ -32,6 +32,9 @@ void AddRect(const UiRectDraw& r, std::vector<UiVertex>& out) {
     case UiShape::Circle:
         kind = UiQuadKind::Ellipse;
         break;
+    case UiShape::FadeDown:
+    case UiShape::FadeUp:
+        break;
     }
     const float fillEdge = fill >= 1.0f ? half.x + EdgeMargin * 2 : -half.x + 2 * half.x * fill;
     const float angle = glm::radians(r.rotation); // y points down, so this turns clockwise
@@ -43,6 +46,14 @@ void AddRect(const UiRectDraw& r, std::vector<UiVertex>& out) {
         v.Position = r.center + glm::vec2(local.x * c - local.y * s, local.x * s + local.y * c);
         v.Local = local;
         v.Color = ToVec4(r.color);
+        // A fade runs from the colour at one edge to nothing at the other; y points down. The
+        // corners lie EdgeMargin outside the rectangle, so the ramp is stretched to reach 0 and
+        // the full colour exactly at the rectangle's edges.
+        if (r.shape == UiShape::FadeDown || r.shape == UiShape::FadeUp) {
+            const float towardsClear = r.shape == UiShape::FadeDown ? local.y : -local.y;
+            const float k = std::clamp(0.5f - towardsClear / (2.0f * half.y), 0.0f, 1.0f);
+            v.Color.w *= k;
+        }
         v.Shape = {half.x, half.y, radius, fillEdge};
         v.Kind = float(kind);
         out.push_back(v);

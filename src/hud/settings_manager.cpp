@@ -29,7 +29,12 @@ ls::Ref<ls::RectTransform> KnobOf(const ls::Ref<ls::Button>& button) {
 void SettingsManager::Reflect(ls::FieldTable<SettingsManager>& t) {
     t.Field("m_SfxImg", &SettingsManager::m_SfxImg)
         .Field("m_MusicImg", &SettingsManager::m_MusicImg)
-        .Field("m_VibrationImg", &SettingsManager::m_VibrationImg);
+        .Field("m_VibrationImg", &SettingsManager::m_VibrationImg)
+        .Field("SfxTrack", &SettingsManager::SfxTrack)
+        .Field("MusicTrack", &SettingsManager::MusicTrack)
+        .Field("VibrationTrack", &SettingsManager::VibrationTrack)
+        .Field("TrackOnColor", &SettingsManager::TrackOnColor)
+        .Field("TrackOffColor", &SettingsManager::TrackOffColor);
 }
 
 void SettingsManager::GetReferences() {
@@ -52,14 +57,19 @@ void SettingsManager::OnEnable() {
 }
 
 void SettingsManager::Start() {
-    // Knobs of flags that are on stay where they were authored.
+    // Knobs of flags that are on stay where they were authored; every track takes its colour.
     const SettingsVars& flags = Flags();
-    if (!flags.SFX()) Slide(m_SfxImg, m_Sfx, false);
-    if (!flags.Haptics()) Slide(m_VibrationImg, m_Vibration, false);
-    if (!flags.Music()) Slide(m_MusicImg, m_Music, false);
+    if (!flags.SFX()) Slide(m_SfxImg, m_Sfx, false, SfxTrack);
+    if (!flags.Haptics()) Slide(m_VibrationImg, m_Vibration, false, VibrationTrack);
+    if (!flags.Music()) Slide(m_MusicImg, m_Music, false, MusicTrack);
+    if (SfxTrack && flags.SFX()) SfxTrack->SetColor(TrackOnColor);
+    if (VibrationTrack && flags.Haptics()) VibrationTrack->SetColor(TrackOnColor);
+    if (MusicTrack && flags.Music()) MusicTrack->SetColor(TrackOnColor);
 }
 
-void SettingsManager::Slide(const ls::Ref<ls::RectTransform>& knob, Knob& state, bool on) {
+void SettingsManager::Slide(const ls::Ref<ls::RectTransform>& knob, Knob& state, bool on,
+                            const ls::Ref<ls::Image>& track) {
+    if (track) track->SetColor(on ? TrackOnColor : TrackOffColor);
     // A missing knob was reported at set-up; the switch still flips its flag.
     if (!knob) return;
     const auto& hud = GameConfig::Instance()->HUD;
@@ -74,10 +84,10 @@ void SettingsManager::ToggleSfx() {
     SettingsVars& flags = Flags();
     if (flags.SFX()) {
         ls::Log::Debug("SfxMuted");
-        Slide(m_SfxImg, m_Sfx, false);
+        Slide(m_SfxImg, m_Sfx, false, SfxTrack);
         flags.SFX(false);
     } else {
-        Slide(m_SfxImg, m_Sfx, true);
+        Slide(m_SfxImg, m_Sfx, true, SfxTrack);
         flags.SFX(true);
         ls::Log::Debug("SfxUnmuted");
     }
@@ -87,10 +97,10 @@ void SettingsManager::ToggleMusic() {
     SettingsVars& flags = Flags();
     if (flags.Music()) {
         ls::Log::Debug("MusicMuted");
-        Slide(m_MusicImg, m_Music, false);
+        Slide(m_MusicImg, m_Music, false, MusicTrack);
         flags.Music(false);
     } else {
-        Slide(m_MusicImg, m_Music, true);
+        Slide(m_MusicImg, m_Music, true, MusicTrack);
         flags.Music(true);
         ls::Log::Debug("Music Unmuted");
     }
@@ -102,10 +112,10 @@ void SettingsManager::ToggleVibrations() {
     SettingsVars& flags = Flags();
     if (flags.Haptics()) {
         ls::Log::Debug("No Vibrations");
-        Slide(m_VibrationImg, m_Vibration, false);
+        Slide(m_VibrationImg, m_Vibration, false, VibrationTrack);
         flags.Haptics(false);
     } else {
-        Slide(m_VibrationImg, m_Vibration, true);
+        Slide(m_VibrationImg, m_Vibration, true, VibrationTrack);
         flags.Haptics(true);
         ls::Log::Debug("Vibrations Enabled");
     }

@@ -36,6 +36,10 @@ void Injury::SetCanMove(bool canMove) {
 
 void Injury::OnInjured() {
     PopAndShake();
+    // The hurt shows at once: the run or the stand the runner is in turns into its injured form
+    // (a runner only fires the injured states when it sets off, and a hit runner is moving).
+    PlayerV2& runner = *PlayerV2Script;
+    if (runner.Animator) runner.Animator->SetTrigger(runner.Stopped ? "injuredidle" : "injuredrun");
 }
 
 void Injury::OnPickUpDropped() {

@@ -119,10 +119,13 @@ TEST_F(FigurePoseTest, StatesMoveTheHeadAsAPersonWould) {
     const Case cases[] = {
         {"idle", 1.0f, -0.05f, 0.05f, 0.02f},  // upright
         {"defeat", 1.0f, 0.3f, 2.0f, 0.6f},    // slumped forward and down, and stays so
-        {"stumble", 0.25f, 0.3f, 2.0f, 0.6f},  // tipped forward for a moment...
+        {"stumble", 0.25f, 0.5f, 2.0f, 0.9f},  // knocked forward and down for a moment...
         {"stumble", 1.5f, -0.05f, 0.6f, 0.2f}, // ...and running again after it
     };
     const float upright = 0.9f + 0.7f + 0.2f;
+    // A knock must be seen from the chase camera; a run bobs the head above its standing height.
+    const float minDrop[] = {-0.05f, 0.1f, 0.25f, -0.1f};
+    int k = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Trigger) + " after " + std::to_string(c.Seconds) + " s");
         animator->SetTrigger("idle");
@@ -133,7 +136,31 @@ TEST_F(FigurePoseTest, StatesMoveTheHeadAsAPersonWould) {
         EXPECT_GE(head.z, c.MinForward);
         EXPECT_LE(head.z, c.MaxForward);
         EXPECT_LE(upright - head.y, c.MaxHeightDrop);
+        EXPECT_GE(upright - head.y, minDrop[k++]);
     }
+}
+
+TEST_F(FigurePoseTest, FiguresRunAndStandEachAtTheirOwnPhase) {
+    // Rivals set off together at the same speed: their legs must not swing in step.
+    ls::GameObject* other = ls::Instantiate(world, *library.FindTemplate("runner"));
+    ls::Animator* otherAnimator = other->GetComponent<ls::Animator>();
+    animator->SetTrigger("run");
+    otherAnimator->SetTrigger("run");
+    auto legZ = [&](ls::GameObject& figure) {
+        ls::Transform* mesh = figure.GetTransform().Find("model")->Find("hips")->Find("leg_l");
+        return (mesh->GetLocalRotation() * glm::vec3(0, -0.45f, 0)).z;
+    };
+    float apart = 0;
+    for (int i = 0; i < 60; ++i) {
+        auto& t = other->GetTransform();
+        t.SetPosition(t.GetPosition() + glm::vec3(0, 0, 6.0f / 60.0f));
+        Play(1.0f / 60.0f, 6.0f);
+        // Read while posed: the gather's pass has restored them, so pose again without stepping.
+        poser->Pose(world, 0);
+        apart = std::max(apart, std::abs(legZ(*runner) - legZ(*other)));
+        poser->Restore();
+    }
+    EXPECT_GT(apart, 0.1f) << "two figures run in lockstep";
 }
 
 TEST_F(FigurePoseTest, OfSeveralFiguresTheOneShownIsPosed) {
@@ -197,17 +224,50 @@ TEST(FigureMotion, StatesMapToMotions) {
         FigureMotion Motion;
     };
     const Case cases[] = {
-        {"run", false, FigureMotion::Run},          {"injuredrun", false, FigureMotion::Run},
-        {"shoe", false, FigureMotion::Run},         {"idle", true, FigureMotion::Idle},
-        {"injuredidle", false, FigureMotion::Idle}, {"empty", false, FigureMotion::Idle},
-        {"defeat", false, FigureMotion::Defeat},    {"stumble", false, FigureMotion::Stumble},
-        {"skateidle", false, FigureMotion::Skate},  {"bicycle", false, FigureMotion::Cycle},
-        {"walk", false, FigureMotion::Walk},        {"", true, FigureMotion::Walk},
-        {"run", true, FigureMotion::Walk},          {"", false, FigureMotion::Idle},
+        {"run", false, FigureMotion::Run},
+        {"injuredrun", false, FigureMotion::InjuredRun},
+        {"shoe", false, FigureMotion::Run},
+        {"idle", true, FigureMotion::Idle},
+        {"injuredidle", false, FigureMotion::InjuredIdle},
+        {"empty", false, FigureMotion::Idle},
+        {"defeat", false, FigureMotion::Defeat},
+        {"stumble", false, FigureMotion::Stumble},
+        {"skateidle", false, FigureMotion::Skate},
+        {"bicycle", false, FigureMotion::Cycle},
+        {"walk", false, FigureMotion::Walk},
+        {"", true, FigureMotion::Walk},
+        {"run", true, FigureMotion::Walk},
+        {"", false, FigureMotion::Idle},
         {"dance", false, FigureMotion::Idle},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ls::gl::MotionForState(c.State, c.RunBool), c.Motion) << c.State;
+}
+
+TEST(FigureMotion, InjuredPosesShowTheHurt) {
+    using ls::gl::EvaluatePose;
+    using ls::gl::FigurePart;
+    auto part = [](const ls::gl::FigurePose& p, FigurePart f) { return p[size_t(f)].Euler; };
+    // Over one stride the hurt right leg swings far less than the good left one, and the right
+    // hand stays at the thigh instead of swinging.
+    float left = 0, right = 0, armLow = 1e9f, armHigh = -1e9f;
+    for (int i = 0; i < 40; ++i) {
+        const auto pose = EvaluatePose(FigureMotion::InjuredRun, i / 40.0f, 1.0f, 5.0f);
+        left = std::max(left, std::abs(part(pose, FigurePart::LegL).x));
+        right = std::max(right, std::abs(part(pose, FigurePart::LegR).x));
+        armLow = std::min(armLow, part(pose, FigurePart::ArmR).x);
+        armHigh = std::max(armHigh, part(pose, FigurePart::ArmR).x);
+    }
+    EXPECT_GT(left, 25.0f);
+    EXPECT_LT(right, 0.5f * left) << "no limp";
+    EXPECT_LT(armHigh - armLow, 1.0f);
+    // Standing hurt is bent well over; standing healthy is upright.
+    for (float t : {0.0f, 0.7f, 2.0f}) {
+        EXPECT_GT(part(EvaluatePose(FigureMotion::InjuredIdle, 0.3f, t, 0), FigurePart::Torso).x,
+                  25.0f);
+        EXPECT_LT(std::abs(part(EvaluatePose(FigureMotion::Idle, 0.3f, t, 0), FigurePart::Torso).x),
+                  3.0f);
+    }
 }
 
 TEST(FigureMotion, CyclesQuickenWithSpeedAndPedalsStopAtRest) {
@@ -218,6 +278,7 @@ TEST(FigureMotion, CyclesQuickenWithSpeedAndPedalsStopAtRest) {
     EXPECT_EQ(CycleRate(FigureMotion::Cycle, 0), 0.0f);
     EXPECT_GT(CycleRate(FigureMotion::Cycle, 5), 0.0f);
     EXPECT_EQ(CycleRate(FigureMotion::Idle, 5), 0.0f);
+    EXPECT_LT(CycleRate(FigureMotion::InjuredRun, 6), CycleRate(FigureMotion::Run, 6));
     EXPECT_TRUE(std::isfinite(CycleRate(FigureMotion::Run, std::nanf(""))));
 }
 

@@ -307,6 +307,35 @@ TEST(GlRenderer, HudShapesAndFill) {
     }
 }
 
+TEST(GlRenderer, HudFadesRunOutWithoutAnEdge) {
+    constexpr int W = 270, H = 480;
+    LS_REQUIRE_GL(gl, GlApi::Desktop, W, H);
+    const Color back(0.9f, 0.9f, 0.9f), shade(0.0f, 0.0f, 0.2f, 0.8f);
+    for (UiShape shape : {UiShape::FadeDown, UiShape::FadeUp}) {
+        SCOPED_TRACE(shape == UiShape::FadeDown ? "down" : "up");
+        RenderFrame f;
+        f.uiRects.push_back({{540, 960}, {1080, 1920}, 0, back, 1, UiShape::Rect});
+        f.uiRects.push_back({{540, 960}, {1080, 800}, 0, shade, 1, shape});
+        f.ui = {{UiItem::Rect, 0}, {UiItem::Rect, 1}};
+        gl->Renderer.Draw(f, W, H);
+        const std::vector<uint8_t> image = gl->Context->ReadRgba();
+        // Down the middle column from the dark edge to the clear one: darkest at the full
+        // edge, lighter every step, and no jump at the clear edge.
+        std::vector<int> reds;
+        for (float t = 0.02f; t < 1.0f; t += 0.08f) {
+            const float y = shape == UiShape::FadeDown ? 560 + 800 * t : 1360 - 800 * t;
+            const glm::ivec2 px = CanvasPixel(f, {540, y}, W, H);
+            reds.push_back(PixelAt(image, W, px.x, px.y).R);
+        }
+        EXPECT_LT(reds.front(), 80);
+        for (size_t i = 1; i < reds.size(); ++i)
+            EXPECT_GT(reds[i], reds[i - 1]) << "step " << i;
+        const float clearEdge = shape == UiShape::FadeDown ? 1362 : 558;
+        const glm::ivec2 past = CanvasPixel(f, {540, clearEdge}, W, H);
+        EXPECT_GT(PixelAt(image, W, past.x, past.y).R, 225);
+    }
+}
+
 TEST(GlRenderer, HudDrawsInListOrder) {
     constexpr int W = 270, H = 480;
     LS_REQUIRE_GL(gl, GlApi::Desktop, W, H);

@@ -30,6 +30,21 @@ std::vector<float> Knobs(HudGame& game) {
     return {KnobX(s.GetSfxKnob()), KnobX(s.GetMusicKnob()), KnobX(s.GetVibrationKnob())};
 }
 
+// Each track's colour as "on", "off" or "other": on and off must read apart at a glance.
+Names Tracks(HudGame& game) {
+    auto& s = game.Settings();
+    Names out;
+    for (const auto* track : {&s.SfxTrack, &s.MusicTrack, &s.VibrationTrack}) {
+        if (!*track) {
+            out.push_back("missing");
+            continue;
+        }
+        const ls::Color c = (*track)->GetColor();
+        out.push_back(c == s.TrackOnColor ? "on" : c == s.TrackOffColor ? "off" : "other");
+    }
+    return out;
+}
+
 TEST(Settings, KnobsFollowTheStoredFlagsFromTheFirstFrame) {
     for (bool on : {false, true}) {
         SCOPED_TRACE(on ? "all on" : "all off");
@@ -39,6 +54,9 @@ TEST(Settings, KnobsFollowTheStoredFlagsFromTheFirstFrame) {
         game.Seconds(0.3f);
         float x = on ? kOn : kOff;
         EXPECT_EQ(Knobs(game), (std::vector<float>{x, x, x}));
+        const char* look = on ? "on" : "off";
+        EXPECT_EQ(Tracks(game), (Names{look, look, look}));
+        EXPECT_FALSE(game.Settings().TrackOnColor == game.Settings().TrackOffColor);
     }
 }
 
@@ -56,6 +74,7 @@ struct Switch {
     const char* OffLog;
     const char* OnLog;
     ls::Ref<ls::RectTransform> (SettingsManager::*Knob)() const;
+    int Row; // in Tracks()
 };
 
 class SettingsSwitch : public testing::TestWithParam<Switch> {};
@@ -74,11 +93,13 @@ TEST_P(SettingsSwitch, OffAndOnAgainComesBackToWhereItStarted) {
     game.Seconds(0.3f);
     EXPECT_EQ(game.Prefs().GetInt(sw.Key, -1), 0);
     EXPECT_EQ(KnobX(knob), kOff);
+    EXPECT_EQ(Tracks(game)[size_t(sw.Row)], "off");
 
     ASSERT_TRUE(game.Tap(sw.Button));
     game.Seconds(0.3f);
     EXPECT_EQ(game.Prefs().GetInt(sw.Key, -1), 1);
     EXPECT_EQ(KnobX(knob), kOn);
+    EXPECT_EQ(Tracks(game)[size_t(sw.Row)], "on");
 
     Names said;
     for (const auto& line : game.Log.Lines())
@@ -88,12 +109,12 @@ TEST_P(SettingsSwitch, OffAndOnAgainComesBackToWhereItStarted) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsSwitch,
                          testing::Values(Switch{"sfxbutton", "SFX", "SfxMuted", "SfxUnmuted",
-                                                &SettingsManager::GetSfxKnob},
+                                                &SettingsManager::GetSfxKnob, 0},
                                          Switch{"musicbutton", "Music", "MusicMuted",
-                                                "Music Unmuted", &SettingsManager::GetMusicKnob},
+                                                "Music Unmuted", &SettingsManager::GetMusicKnob, 1},
                                          Switch{"vibrationbutton", "Haptics", "No Vibrations",
                                                 "Vibrations Enabled",
-                                                &SettingsManager::GetVibrationKnob}),
+                                                &SettingsManager::GetVibrationKnob, 2}),
                          [](const auto& info) { return std::string(info.param.Key); });
 
 TEST(Settings, AClickDuringASlideStillEndsExactlyOnOrOff) {

@@ -154,6 +154,7 @@ TEST(Injury, ACarHitOnFootStopsTheCarHonksFeedsBackBlocksInputThenRunsInjuredUnt
     PlayerV2& runner = run.Runner();
     const int pops = run.Pops();
 
+    run.game.Triggers.clear();
     run.HitPlayer("Car");
     EXPECT_TRUE(runner.Injured);
     EXPECT_TRUE(run.PlayerInjury().IsProtected());
@@ -166,6 +167,7 @@ TEST(Injury, ACarHitOnFootStopsTheCarHonksFeedsBackBlocksInputThenRunsInjuredUnt
     EXPECT_EQ(runner.PathFollower->GetFollowSpeed(), 0.0f);
     EXPECT_GE(runner.CurrentSpeed(), 10.0f) << "the speed itself is kept";
     EXPECT_FALSE(run.Input().CanMove);
+    EXPECT_EQ(Count(run.game.Triggers, "injuredrun"), 1) << "the hurt shows at once";
 
     // Still held, it coasts from its old speed for half a second, then runs at injured speeds.
     run.game.Frames(1);
@@ -184,6 +186,8 @@ TEST(Injury, ACarHitOnFootStopsTheCarHonksFeedsBackBlocksInputThenRunsInjuredUnt
     run.game.Seconds(0.5f); // 3.05 s after the hit
     EXPECT_FALSE(runner.Injured);
     EXPECT_EQ(runner.Max_Speed, 10.0f);
+    ASSERT_FALSE(run.game.Triggers.empty());
+    EXPECT_EQ(run.game.Triggers.back(), "run") << "healed, it runs as before";
     EXPECT_EQ(run.Pops(), pops + 1);
 }
 

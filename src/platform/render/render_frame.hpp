@@ -83,7 +83,9 @@ struct LightSettings {
 };
 
 // UI, in canvas pixels of the reference resolution (1080 x 1920, origin top left, y down).
-enum class UiShape : uint8_t { Rect, RoundedRect, Circle, Pill };
+// FadeDown and FadeUp are rectangles whose opacity falls to nothing at the bottom or the top
+// edge: shades that never end in a hard line.
+enum class UiShape : uint8_t { Rect, RoundedRect, Circle, Pill, FadeDown, FadeUp };
 struct UiRectDraw {
     glm::vec2 center{0.0f};
     glm::vec2 size{0.0f}; // already multiplied by the element's world scale

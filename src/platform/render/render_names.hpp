@@ -14,4 +14,5 @@ LS_ENUM_NAMES(ls::SpriteShape, {ls::SpriteShape::Square, "Square"},
 LS_ENUM_NAMES(ls::TextAlign, {ls::TextAlign::Left, "Left"}, {ls::TextAlign::Center, "Center"},
               {ls::TextAlign::Right, "Right"})
 LS_ENUM_NAMES(ls::UiShape, {ls::UiShape::Rect, "Rect"}, {ls::UiShape::RoundedRect, "RoundedRect"},
-              {ls::UiShape::Circle, "Circle"}, {ls::UiShape::Pill, "Pill"})
+              {ls::UiShape::Circle, "Circle"}, {ls::UiShape::Pill, "Pill"},
+              {ls::UiShape::FadeDown, "FadeDown"}, {ls::UiShape::FadeUp, "FadeUp"})
