@@ -151,8 +151,8 @@ FigurePose EvaluatePose(FigureMotion motion, float cycle, float stateTime, float
         // The right leg bears the weight while the left one swings forward (s > 0).
         const float onHurtLeg = std::max(s, 0.0f);
         Part(pose, FigurePart::Hips).Shift.y = -0.03f - 0.07f * onHurtLeg;
-        Part(pose, FigurePart::Hips).Euler.z = -7.0f * onHurtLeg;
-        Part(pose, FigurePart::Torso).Euler = {16.0f, -8.0f, 6.0f + 6.0f * onHurtLeg};
+        Part(pose, FigurePart::Hips).Euler.z = -9.0f * onHurtLeg;
+        Part(pose, FigurePart::Torso).Euler = {16.0f, -8.0f, 9.0f + 9.0f * onHurtLeg};
         Part(pose, FigurePart::Head).Euler.x = 10.0f;
         break;
     }
