@@ -82,7 +82,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
     std::vector<std::string> screenshots;
     double at = -1;
     app.add_flag("--headless", headless, "Run without a window");
-    app.add_option("--content", o.ContentDir, "Content directory (default: the installed content)");
+    app.add_option(
+        "--content", o.ContentDir,
+        "Content directory (default: share/lastseat/content beside the program's bin/, or "
+        "the source tree's for a program in its build directory)");
     app.add_option("--data-dir", o.DataDir,
                    "Where preferences, analytics and notifications are kept "
                    "(default: $XDG_DATA_HOME/lastseat or ~/.local/share/lastseat)");
