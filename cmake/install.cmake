@@ -2,7 +2,7 @@
 #   <prefix>/bin/lastseat
 #   <prefix>/share/lastseat/content/         found by the program beside itself (app/session.cpp)
 #   <prefix>/share/applications/lastseat.desktop, share/icons/hicolor/, share/metainfo/
-#   <prefix>/share/man/man6/lastseat.6       made from --help by help2man
+#   <prefix>/share/man/man6/lastseat.6.gz    made from --help by help2man
 #   <prefix>/share/doc/lastseat/             README, LICENSE, third-party notices
 # The program computes its content as ../share/lastseat/content from its own place, so the two
 # folder names here are fixed rather than taken from GNUInstallDirs.
@@ -23,11 +23,13 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
 # The manual page is the program's own --help, so it never drifts from the options.
 find_program(HELP2MAN help2man)
 if(HELP2MAN)
-    set(man_page ${CMAKE_BINARY_DIR}/lastseat.6)
+    # Compressed without a name or time stamp (-n), so the same program gives the same file.
+    set(man_page ${CMAKE_BINARY_DIR}/lastseat.6.gz)
     add_custom_command(OUTPUT ${man_page}
         COMMAND ${HELP2MAN} --no-info --section=6 --source=LastSeat
                 "--name=race to the last free seat of the bus"
-                --output=${man_page} $<TARGET_FILE:lastseat>
+                --output=${CMAKE_BINARY_DIR}/lastseat.6 $<TARGET_FILE:lastseat>
+        COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/lastseat.6
         DEPENDS lastseat
         COMMENT "Writing the manual page from lastseat --help")
     add_custom_target(ls_man_page ALL DEPENDS ${man_page})
