@@ -170,6 +170,123 @@ void PreferenceStore::DeleteAll() {
 // ---- the file
 // ------------------------------------------------------------------------------------------
 
+// ---- loading, step by step
+// -----------------------------------------------------------------------
+
+namespace {
+
+// What reading the file gave: its text, or why there is none to use at all.
+struct PrefsFileRead {
+    bool Missing = false; // a first run
+    std::string Text;
+    std::string Unusable; // set when the file as a whole cannot be used
+};
+
+PrefsFileRead ReadPrefsFile(const fs::path& file) {
+    PrefsFileRead read;
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::exists(status)) {
+        read.Missing = true;
+    } else if (!fs::is_regular_file(status)) {
+        read.Unusable = "is not a regular file";
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in && !in.eof())
+            read.Unusable = "cannot be read";
+        else
+            read.Text = text.str();
+    }
+    return read;
+}
+
+// The file's JSON when it has the store's shape (an object); otherwise why not.
+bool ParsePrefsRoot(const std::string& text, Json& root, std::string& unusable) {
+    root = Json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        unusable = "is not valid JSON (truncated or damaged)";
+        return false;
+    }
+    if (!root.is_object()) {
+        unusable =
+            Str("expected an object of \"int\", \"float\" and \"string\", got ", Describe(root));
+        return false;
+    }
+    return true;
+}
+
+using StoredValue = std::variant<int, float, std::string>;
+
+// One entry of a section as the store keeps it; false with `problem` when it is out of type or
+// range.
+bool ReadPrefsEntry(const std::string& section, const Json& v, StoredValue& out,
+                    std::string& problem) {
+    if (section == "int") {
+        if (v.is_number_integer() && v >= std::numeric_limits<int>::min() &&
+            v <= std::numeric_limits<int>::max()) {
+            out = v.get<int>();
+            return true;
+        }
+        problem = Str("expected an integer, got ", Describe(v));
+        return false;
+    }
+    if (section == "float") {
+        const double d = v.is_number() ? v.get<double>() : 0;
+        if (v.is_number() && std::isfinite(d) &&
+            std::abs(d) <= double(std::numeric_limits<float>::max())) {
+            out = float(d);
+            return true;
+        }
+        problem = Str("expected a number, got ", Describe(v));
+        return false;
+    }
+    if (v.is_string()) {
+        out = v.get<std::string>();
+        return true;
+    }
+    problem = Str("expected a string, got ", Describe(v));
+    return false;
+}
+
+// The good entries of every section into `values`; each bad one (or bad section) is a problem.
+void ReadPrefsSections(const Json& root, std::map<std::string, StoredValue, std::less<>>& values,
+                       std::vector<std::string>& problems) {
+    for (const auto& [section, unused] : root.items())
+        if (section != "int" && section != "float" && section != "string")
+            problems.push_back(Str("/", section, ": unknown section"));
+    // In this order, whatever order the file has, so a key found twice keeps the same value.
+    for (const std::string section : {"int", "float", "string"}) {
+        auto found = root.find(section);
+        if (found == root.end()) continue;
+        if (!found->is_object()) {
+            problems.push_back(Str("/", section, ": expected an object, got ", Describe(*found)));
+            continue;
+        }
+        for (const auto& [key, v] : found->items()) {
+            const std::string where = Str("/", section, "/", key);
+            StoredValue value;
+            std::string problem;
+            if (values.count(key))
+                problems.push_back(Str(where, ": the key is already stored under another type"));
+            else if (!ReadPrefsEntry(section, v, value, problem))
+                problems.push_back(Str(where, ": ", problem));
+            else
+                values.emplace(key, std::move(value));
+        }
+    }
+}
+
+std::string JoinProblems(const std::vector<std::string>& problems) {
+    std::string list;
+    for (const auto& p : problems)
+        list += (list.empty() ? "" : "; ") + p;
+    return list;
+}
+
+} // namespace
+
 bool PreferenceStore::Load(const fs::path& file) {
     m_file = file;
     m_keptAside.clear();
@@ -177,102 +294,39 @@ bool PreferenceStore::Load(const fs::path& file) {
     m_dirty = m_attemptPending = false;
     m_writeBlocked = false;
 
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (!fs::exists(status)) return true; // a first run
-
-    // Everything wrong with the file, each "where: what".
-    std::vector<std::string> problems;
-    bool unreadable = false; // nothing at all could be used
+    const PrefsFileRead read = ReadPrefsFile(file);
+    if (read.Missing) return true;
     Json root;
-    if (!fs::is_regular_file(status)) {
-        problems.push_back("is not a regular file");
-        unreadable = true;
-    } else {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in && !in.eof()) {
-            problems.push_back("cannot be read");
-            unreadable = true;
-        } else {
-            root = Json::parse(text.str(), nullptr, false);
-            if (root.is_discarded()) {
-                problems.push_back("is not valid JSON (truncated or damaged)");
-                unreadable = true;
-            } else if (!root.is_object()) {
-                problems.push_back(
-                    Str("expected an object of \"int\", \"float\" and \"string\", got ",
-                        Describe(root)));
-                unreadable = true;
-            }
-        }
+    std::string unusable = read.Unusable;
+    if (unusable.empty()) ParsePrefsRoot(read.Text, root, unusable);
+    if (!unusable.empty()) {
+        KeepAside(unusable, "; starting from empty preferences");
+        return false;
     }
-
-    if (!unreadable) {
-        for (const auto& [section, values] : root.items())
-            if (section != "int" && section != "float" && section != "string")
-                problems.push_back(Str("/", section, ": unknown section"));
-        // In this order, whatever order the file has, so a key found twice keeps the same value.
-        for (const std::string section : {"int", "float", "string"}) {
-            auto found = root.find(section);
-            if (found == root.end()) continue;
-            const Json& values = *found;
-            if (!values.is_object()) {
-                problems.push_back(
-                    Str("/", section, ": expected an object, got ", Describe(values)));
-                continue;
-            }
-            for (const auto& [key, v] : values.items()) {
-                const std::string where = Str("/", section, "/", key);
-                if (m_values.count(key)) {
-                    problems.push_back(
-                        Str(where, ": the key is already stored under another type"));
-                    continue;
-                }
-                if (section == "int") {
-                    if (v.is_number_integer() && v >= std::numeric_limits<int>::min() &&
-                        v <= std::numeric_limits<int>::max())
-                        m_values.emplace(key, v.get<int>());
-                    else
-                        problems.push_back(Str(where, ": expected an integer, got ", Describe(v)));
-                } else if (section == "float") {
-                    double d = v.is_number() ? v.get<double>() : 0;
-                    if (v.is_number() && std::isfinite(d) &&
-                        std::abs(d) <= double(std::numeric_limits<float>::max()))
-                        m_values.emplace(key, float(d));
-                    else
-                        problems.push_back(Str(where, ": expected a number, got ", Describe(v)));
-                } else {
-                    if (v.is_string())
-                        m_values.emplace(key, v.get<std::string>());
-                    else
-                        problems.push_back(Str(where, ": expected a string, got ", Describe(v)));
-                }
-            }
-        }
-    }
+    std::vector<std::string> problems;
+    ReadPrefsSections(root, m_values, problems);
     if (problems.empty()) return true;
+    // A few bad entries: the good ones are kept, so one bad value never costs a player their
+    // progress; the file as it was is kept aside, and the next save writes the good entries.
+    const size_t kept = m_values.size();
+    KeepAside(JoinProblems(problems),
+              Str("; the bad entries are dropped, the other ", kept, " kept"));
+    if (!m_writeBlocked) m_dirty = m_attemptPending = true;
+    return false;
+}
 
-    std::string list;
-    for (const auto& p : problems)
-        list += (list.empty() ? "" : "; ") + p;
+void PreferenceStore::KeepAside(const std::string& problems, const std::string& outcome) {
     std::string error;
-    m_keptAside = KeepFileAside(file, "corrupt", error);
-    std::string outcome;
+    m_keptAside = KeepFileAside(m_file, "corrupt", error);
+    std::string where;
     if (m_keptAside.empty()) {
         // Overwriting it would lose whatever it holds: keep playing, but never write over it.
         m_writeBlocked = true;
-        outcome = Str("; ", error, "; preferences will not be saved this run");
+        where = Str("; ", error, "; preferences will not be saved this run");
     } else {
-        outcome = Str("; kept as ", m_keptAside.filename().string());
+        where = Str("; kept as ", m_keptAside.filename().string());
     }
-    // A file with any fault is not half-used: the values that did read may belong with the
-    // ones that did not (a first-run marker without its level), and the file itself is kept.
-    m_values.clear();
-    Log::Error(
-        Str("prefs: ", file.string(), ": ", list, outcome, "; starting from empty preferences"));
-    return false;
+    Log::Error(Str("prefs: ", m_file.string(), ": ", problems, where, outcome));
 }
 
 bool PreferenceStore::Save() {

@@ -41,8 +41,10 @@ public:
 
     // ---- the file -------------------------------------------------------------------------------
     // Binds the store to `file` and replaces its values with the file's. A missing file gives an
-    // empty store. Returns false when the file was bad in any way (unreadable, not JSON, a value
-    // of the wrong type): it was renamed aside, an error logged, and the store starts empty.
+    // empty store. Returns false when the file was bad in any way, with one error logged and the
+    // file renamed aside as it was: one that is not JSON of the store's shape (unreadable, cut
+    // short) leaves the store empty; one with a few bad entries (a value of the wrong type or
+    // out of range) keeps its good entries, and they are written back at the next save.
     bool Load(const std::filesystem::path& file);
     const std::filesystem::path& File() const { return m_file; } // empty: memory only
     // Where a bad file was put by the last Load (empty when none).
@@ -60,6 +62,8 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
     void Put(std::string_view key, Value value);
+    // Moves the bad file aside and logs `problems` and `outcome` in one error.
+    void KeepAside(const std::string& problems, const std::string& outcome);
     const Value* Find(std::string_view key) const;
 
     std::map<std::string, Value, std::less<>> m_values;

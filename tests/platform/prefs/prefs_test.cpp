@@ -1,15 +1,19 @@
 // Preferences: typed values, the prefs.json file and its atomic replacement, bad files kept aside,
 // the end-of-frame and exit writes, and where the data directory is.
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/prefs/prefs.hpp"
 #include "platform/scene/scene.hpp"
@@ -184,15 +188,6 @@ TEST(PreferenceStore, ABadFileIsKeptAsideAndPlayStartsEmpty) {
         {"random bytes", randomBytes, "not valid JSON"},
         {"empty", "", "not valid JSON"},
         {"not an object", "[1, 2]", "expected an object"},
-        {"wrong value types",
-         R"({"int": {"CurrentLevel": 4, "Music": "yes", "Big": 3000000000, "Half": 2.5},
-             "float": {"welcome": true, "speed": 2}, "string": {"name": 5, "ok": "x"}})",
-         "/int/Music: expected an integer, got a string \"yes\""},
-        {"section of the wrong kind", R"({"int": [1], "string": {"ok": "x"}})",
-         "/int: expected an object, got a list"},
-        {"unknown section", R"({"bool": {"a": true}, "int": {"n": 1}})", "/bool: unknown section"},
-        {"one key twice", R"({"int": {"welcome": 0}, "float": {"welcome": 1.0}})",
-         "/float/welcome: the key is already stored under another type"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,6 +222,75 @@ TEST(PreferenceStore, ABadFileIsKeptAsideAndPlayStartsEmpty) {
     }
 }
 
+// A file of the store's shape with a few bad entries keeps its good ones: one bad value must
+// not cost the player the level and the settings.
+TEST(PreferenceStore, BadEntriesAreDroppedAndTheGoodOnesKept) {
+    struct Case {
+        const char* what;
+        std::string contents;
+        std::vector<std::string> kept;
+        const char* reason;
+    } cases[] = {
+        {"wrong value types",
+         R"({"int": {"CurrentLevel": 4, "Music": "yes", "Big": 3000000000, "Half": 2.5},
+             "float": {"welcome": true, "speed": 2}, "string": {"name": 5, "ok": "x"}})",
+         {"CurrentLevel", "ok", "speed"},
+         "/int/Music: expected an integer, got a string \"yes\""},
+        {"a volume out of its type",
+         R"({"int": {"CurrentLevel": 3, "Music": 1.5}})",
+         {"CurrentLevel"},
+         "/int/Music: expected an integer, got the number 1.5"},
+        {"section of the wrong kind",
+         R"({"int": [1], "string": {"ok": "x"}})",
+         {"ok"},
+         "/int: expected an object, got a list"},
+        {"unknown section",
+         R"({"bool": {"a": true}, "int": {"n": 1}})",
+         {"n"},
+         "/bool: unknown section"},
+        {"one key twice",
+         R"({"int": {"welcome": 0}, "float": {"welcome": 1.0}})",
+         {"welcome"},
+         "/float/welcome: the key is already stored under another type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path file = dir.Path() / "prefs.json";
+        WriteFile(file, c.contents);
+        ls::LogCapture log;
+        ls::PreferenceStore store;
+        EXPECT_FALSE(store.Load(file));
+        EXPECT_EQ(store.Keys(), c.kept);
+
+        // The file as it was is kept aside byte for byte; one error names the bad entries.
+        const auto aside = KeptAside(dir.Path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(aside[0]), c.contents);
+        ASSERT_EQ(log.Count(ls::LogLevel::Error), 1);
+        const std::string& line = log.Lines()[0].text;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        EXPECT_NE(line.find(aside[0].filename().string()), std::string::npos) << line;
+        EXPECT_NE(line.find("bad entries are dropped"), std::string::npos) << line;
+
+        // The good entries are written back at once, and load cleanly.
+        EXPECT_TRUE(store.IsDirty());
+        ASSERT_TRUE(store.SaveIfChanged());
+        ls::PreferenceStore reloaded;
+        EXPECT_TRUE(reloaded.Load(file));
+        EXPECT_EQ(reloaded.Keys(), c.kept);
+    }
+    TempDir dir;
+    const fs::path file = dir.Path() / "prefs.json";
+    WriteFile(file, R"({"int": {"CurrentLevel": 7, "Music": 1.5}, "float": {"x": 0.25}})");
+    ls::PreferenceStore store;
+    ls::LogCapture log;
+    store.Load(file);
+    EXPECT_EQ(store.GetInt("CurrentLevel"), 7);
+    EXPECT_EQ(store.GetFloat("x"), 0.25f);
+    EXPECT_FALSE(store.HasKey("Music"));
+}
+
 TEST(PreferenceStore, TwoBadFilesInARowAreBothKept) {
     TempDir dir;
     const fs::path file = dir.Path() / "prefs.json";
@@ -241,6 +305,60 @@ TEST(PreferenceStore, TwoBadFilesInARowAreBothKept) {
     std::vector<std::string> contents = {ReadFile(aside[0]), ReadFile(aside[1])};
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{"{", "}"}));
+}
+
+// Power loss: a writer killed with SIGKILL at any moment, 300 times, never leaves a file
+// that does not load, nor one older than the last write it finished.
+TEST(PreferenceStore, KilledWhileWritingLeavesTheLastCompletedWrite) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "prefs.json";
+    std::mt19937 rng(11);
+    int lastSeen = 0; // no file yet: no count
+    for (int run = 0; run < 300; ++run) {
+        SCOPED_TRACE(run);
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(report[0]);
+            ls::Log::SetConsoleEnabled(false);
+            ls::PreferenceStore store;
+            store.Load(file);
+            const std::string filler(4000, 'x'); // writes big enough to be caught halfway
+            for (int i = store.GetInt("count", 0) + 1;; ++i) {
+                store.SetInt("count", i);
+                store.SetString("filler", filler + std::to_string(i));
+                if (!store.Save()) ::_exit(3);
+                // Told only once the write is complete (renamed and synced).
+                if (::write(report[1], &i, sizeof i) != sizeof i) ::_exit(4);
+            }
+        }
+        ::close(report[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 4000));
+        ::kill(child, SIGKILL);
+        int completed = lastSeen;
+        for (int n; ::read(report[0], &n, sizeof n) == sizeof n;)
+            completed = n;
+        ::close(report[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
+
+        ls::LogCapture log;
+        ls::PreferenceStore store;
+        ASSERT_TRUE(fs::exists(file) || completed == 0);
+        ASSERT_TRUE(store.Load(file)) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+        const int count = store.GetInt("count", 0);
+        // The kill may come between a finished rename and its report: one ahead is fine.
+        EXPECT_TRUE(count == completed || count == completed + 1)
+            << count << " after " << completed;
+        EXPECT_EQ(store.GetString("filler"),
+                  count == 0 ? "" : std::string(4000, 'x') + std::to_string(count));
+        lastSeen = count;
+    }
+    EXPECT_GT(lastSeen, 0);
+    EXPECT_TRUE(KeptAside(dir.Path()).empty()) << "no load ever found a damaged file";
 }
 
 // ---- the system: end of frame and exit ----------------------------------------------------------
