@@ -4,6 +4,7 @@
 #include "app/content_check.hpp"
 #include "app/modes.hpp"
 #include "app/session.hpp"
+#include "platform/scene/log.hpp"
 #include "platform/services/services.hpp"
 
 namespace lsapp {
@@ -15,7 +16,10 @@ int RunCheck(const Options& options) {
         std::fprintf(stderr, "lastseat check: %s\n", error.c_str());
         return 1;
     }
+    // Every problem is in the list below, the real cause first; the log would say some twice.
+    ls::Log::SetConsoleEnabled(false);
     const ContentCheck check = CheckContent(dir);
+    ls::Log::SetConsoleEnabled(true);
     if (!check.Problems.empty()) {
         for (const auto& p : check.Problems)
             std::fprintf(stderr, "%s\n", p.c_str());
