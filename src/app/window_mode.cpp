@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -343,6 +344,22 @@ int RunWindow(const Options& options) {
         std::fprintf(stderr, "lastseat: %s\n", error.c_str());
         return 1;
     }
+    // The font's distance field is the longest step of all: it bakes on a thread of its own
+    // while the window opens and the content loads. Should it fail, the renderer reads the file
+    // again and says why.
+    const std::string fontFile = (content / ls::gl::ContentFontFile).string();
+    auto font = std::make_shared<ls::gl::FontAtlas>();
+    std::thread baker([font, fontFile] {
+        std::string ignored;
+        font->Load(fontFile, ignored);
+    });
+    struct Join {
+        std::thread& Thread;
+        ~Join() {
+            if (Thread.joinable()) Thread.join();
+        }
+    } joinBaker{baker};
+
     auto window = OpenWindow(options, content, error);
     if (!window) {
         std::fprintf(stderr, "lastseat: cannot open a window: %s\n(try --headless)\n",
@@ -350,12 +367,6 @@ int RunWindow(const Options& options) {
         return 1;
     }
     steps.Done(window->Samples() > 1 ? "window (multisampled)" : "window");
-    ls::gl::GlRenderer renderer;
-    if (!renderer.Init(error, {(content / ls::gl::ContentFontFile).string()})) {
-        std::fprintf(stderr, "lastseat: the renderer failed: %s\n", error.c_str());
-        return 1;
-    }
-    steps.Done("renderer and font atlas");
     Recorder recorder;
     if (!recorder.Open(options.RecordFile, {Options{}.Width, Options{}.Height})) {
         std::fprintf(stderr, "lastseat: cannot write the recording to %s\n",
@@ -368,6 +379,15 @@ int RunWindow(const Options& options) {
         return 1;
     }
     steps.Done("content and starting scene");
+    baker.join();
+    baker = std::thread();
+    steps.Done("font (waited for)");
+    ls::gl::GlRenderer renderer;
+    if (!renderer.Init(error, {fontFile, font})) {
+        std::fprintf(stderr, "lastseat: the renderer failed: %s\n", error.c_str());
+        return 1;
+    }
+    steps.Done("renderer");
 
     WindowLoop loop(*window, renderer, session, recorder);
     loop.Run([&] {
