@@ -11,6 +11,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/content/content.hpp"
 #include "platform/register/install.hpp"
+#include "platform/scene/time.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace bench {

@@ -334,6 +334,7 @@ void BM_DrawCubes(benchmark::State& state) {
         glFinish();
     }
     state.counters["cubes"] = bench::CubeProgram::kCubes;
+    state.counters["peak_rss_mb"] = PeakRssMb(); // alone (--benchmark_filter) for its own figure
     if (const char* png = std::getenv("LASTSEAT_CUBES_PNG")) {
         if (!desktop::WritePng(png, width, height, context->ReadRgba(), error))
             state.SkipWithError(error.c_str());
