@@ -1,11 +1,13 @@
 // The shipped levels (content/levels) as the game plays them: every configured level loads with
-// its runner, path and bus, and holding the screen the whole way wins level 1 in 10 to 20 s.
+// its runner, path and bus, and the first streets take a holding runner to the bus door. Whether a
+// level can be won against its rivals is the balance report's business (tests/content).
 #include <gtest/gtest.h>
 
 #include "core/extension_methods.hpp"
 #include "core/game_config.hpp"
 #include "core/level.hpp"
 #include "runner/input_controller.hpp"
+#include "runner/io_bots.hpp"
 #include "runner/player_runner.hpp"
 #include "support/gameplay_fixture.hpp"
 #include "traffic/bus_controller.hpp"
@@ -22,14 +24,16 @@ struct ShippedLevel {
     std::string name;
     double pathLength = 0;
     int seats = 0;
+    int rivals = 0;
     float secondsToBoard = 0;
     std::string runState;
     std::string defeatState;
 };
 
-ShippedLevel Play(int levelNumber) {
-    GameplayFixture game(LASTSEAT_CONTENT_DIR, kOwnFiles);
+// Loads a level; with `ride`, also holds the screen until the runner boards.
+ShippedLevel Play(GameplayFixture& game, int levelNumber, bool ride) {
     game.Prefs().SetInt("CurrentLevel", levelNumber);
+    game.game->RestartLevel();
     game.Frames(1);
     ShippedLevel out;
     if (!game.levels->CurrentLevel) {
@@ -59,6 +63,12 @@ ShippedLevel Play(int levelNumber) {
     EXPECT_LT(glm::distance(end * glm::vec3(1, 0, 1), doorFoot), 1.0f) << out.name;
     EXPECT_GT(end.x - doorFoot.x, 0.1f) << out.name << ": the path ends inside the bus";
 
+    // The rivals race for real seats; here the bus waits for the player whatever they do, so
+    // what is measured is the street itself.
+    bus->totalNumberOfSeatsAvailable = 1000;
+    out.rivals = int(game.world->FindAllActive<IOBots>().size());
+
+    if (!ride) return out;
     EventLog& events = game.world->CreateGameObject("Events").AddComponent<EventLog>();
     game.game->StartLevel();
     InputController::Instance->OnPointerDown();
@@ -79,29 +89,38 @@ ShippedLevel Play(int levelNumber) {
 }
 
 TEST(ShippedLevels, EveryConfiguredLevelPlaysToTheBus) {
-    size_t count = 0;
-    {
-        GameplayFixture probe(LASTSEAT_CONTENT_DIR, kOwnFiles);
-        count = BrindleSDK::GameConfig::Instance()->Levels.LevelsPrefabs.size();
-    }
-    ASSERT_GE(count, 2u);
+    GameplayFixture game(LASTSEAT_CONTENT_DIR, kOwnFiles);
+    game.Frames(1);
+    const size_t count = BrindleSDK::GameConfig::Instance()->Levels.LevelsPrefabs.size();
+    ASSERT_GE(count, 20u);
+    // The first two streets teach: each is ridden to the bus. The others are played by the
+    // balance report (tests/content); here they only have to load and make sense.
     std::vector<ShippedLevel> levels;
     for (size_t i = 0; i < count; ++i)
-        levels.push_back(Play(int(i) + 1));
+        levels.push_back(Play(game, int(i) + 1, i < 2));
 
     for (const ShippedLevel& level : levels)
         RecordProperty(level.name + "_seconds", std::to_string(level.secondsToBoard));
     EXPECT_GE(levels[0].secondsToBoard, 10.0f);
     EXPECT_LE(levels[0].secondsToBoard, 20.0f);
-    for (const ShippedLevel& level : levels) {
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const ShippedLevel& level = levels[i];
         EXPECT_GT(level.seats, 0) << level.name;
-        EXPECT_LE(level.secondsToBoard, 30.0f) << level.name;
-        EXPECT_EQ(level.runState, "run") << level.name;
-        EXPECT_EQ(level.defeatState, "defeat") << level.name;
+        EXPECT_GE(level.rivals, std::max(2, level.seats)) << level.name << ": a race to lose";
+        EXPECT_GE(level.pathLength, 140.0) << level.name;
+        EXPECT_LE(level.pathLength, 420.0) << level.name;
+        if (i < 2) {
+            EXPECT_LE(level.secondsToBoard, 20.0f) << level.name;
+            EXPECT_EQ(level.runState, "run") << level.name;
+            EXPECT_EQ(level.defeatState, "defeat") << level.name;
+        }
     }
-    // Level 2 is another street: another length and another number of seats.
-    EXPECT_GT(std::abs(levels[1].pathLength - levels[0].pathLength), 20.0);
-    EXPECT_NE(levels[1].seats, levels[0].seats);
+    // Every level is another street: no two share their length, seats and rivals.
+    for (size_t i = 0; i < levels.size(); ++i)
+        for (size_t j = i + 1; j < levels.size(); ++j)
+            EXPECT_FALSE(std::abs(levels[i].pathLength - levels[j].pathLength) < 5.0 &&
+                         levels[i].seats == levels[j].seats && levels[i].rivals == levels[j].rivals)
+                << levels[i].name << " and " << levels[j].name << " are the same race";
 }
 
 } // namespace
