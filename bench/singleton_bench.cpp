@@ -4,11 +4,16 @@
 
 #include <vector>
 
-#include "core/platform.hpp"
 #include "core/singleton.hpp"
 #include "platform/scene/event.hpp"
+#include "platform/scene/world.hpp"
 
 namespace {
+
+using ls::Component;
+using ls::Event;
+using ls::GameObject;
+using ls::World;
 
 class BenchManager : public BrindleSDK::Singleton<BenchManager> {
     LS_OBJECT(BenchManager, BrindleSDK::Singleton<BenchManager>, "BenchManager")

@@ -3,8 +3,14 @@
 #include "core/game_manager_base.hpp"
 #include "platform/scene/log.hpp"
 #include "platform/scene/world.hpp"
+#include "world/color_schemes_container.hpp"
 
 using BrindleSDK::GameManagerBase;
+
+void LevelManager::Reflect(ls::FieldTable<LevelManager>& t) {
+    t.Field("CurrentLevel", &LevelManager::CurrentLevel)
+        .Field("ColorSchemesContainer", &LevelManager::ColorSchemesContainer);
+}
 
 void LevelManager::OnEnable() {
     GameManagerBase::OnLevelLoaded.Subscribe(this, &LevelManager::OnLevelLoad);

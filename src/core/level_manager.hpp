@@ -3,7 +3,9 @@
 
 #include "core/level.hpp"
 #include "core/singleton.hpp"
-#include "world/color_schemes_container.hpp"
+
+// The colour schemes live in world/, which builds on core: named here, used in the .cpp only.
+class ColorSchemescontainer;
 
 class LevelManager : public BrindleSDK::Singleton<LevelManager> {
     LS_OBJECT(LevelManager, BrindleSDK::Singleton<LevelManager>, "LevelManager")
@@ -16,8 +18,5 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static void Reflect(ls::FieldTable<LevelManager>& t) {
-        t.Field("CurrentLevel", &LevelManager::CurrentLevel)
-            .Field("ColorSchemesContainer", &LevelManager::ColorSchemesContainer);
-    }
+    static void Reflect(ls::FieldTable<LevelManager>& t);
 };

@@ -6,7 +6,6 @@
 #include "core/game_manager.hpp"
 #include "core/prefs_bool.hpp"
 #include "core/storage_keys.hpp"
-#include "hud/hud_manager.hpp"
 #include "platform/prefs/preference_store.hpp"
 
 namespace {
@@ -29,9 +28,7 @@ int StorageManagerBase::CurrentLevel() const {
 
 void StorageManagerBase::CurrentLevel(int value) {
     Store().SetInt(StorageKeys::CurrentLevel, value);
-    // A HUD without its level label logs it; the level change that stored the number goes on.
-    ls::Guarded(this, "StorageManager UpdateLevelTxt",
-                [] { HUDManager::Instance()->UpdateLevelTxt(); });
+    LevelNumberStored.Raise();
 }
 
 // ---- StorageManager -----------------------------------------------------------------------------

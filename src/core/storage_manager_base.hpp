@@ -5,6 +5,7 @@
 #include "core/currency_struct.hpp"
 #include "core/settings_vars.hpp"
 #include "core/singleton.hpp"
+#include "platform/scene/event.hpp"
 
 class StorageManager;
 
@@ -20,8 +21,11 @@ public:
 
     // The stored level number, read clamped to 1..150 (absent reads as 1).
     int CurrentLevel() const;
-    // Stores the value as given, then refreshes the HUD's level label.
+    // Stores the value as given, then raises LevelNumberStored.
     void CurrentLevel(int value);
+    // Raised after the level number is stored: the HUD refreshes its level label from it, so
+    // storage needs to know nothing of the HUD.
+    static inline ls::Event<> LevelNumberStored;
 
     static void Reflect(ls::FieldTable<StorageManagerBase>& t) {
         t.Field("DefaultStartLevel", &StorageManagerBase::DefaultStartLevel);

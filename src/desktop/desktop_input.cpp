@@ -72,79 +72,93 @@ void InputTranslator::Translate(const SDL_Event& event, glm::ivec2 windowSize,
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll(out);
         break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        const Key key = KeyOf(event.key.keysym.sym);
-        if (key == Key::None || event.key.repeat) break;
-        const bool down = event.type == SDL_KEYDOWN;
-        if (key == Key::Space) {
-            if (down == m_spaceDown) break; // a release after ReleaseAll, or a double press
-            m_spaceDown = down;
-        }
-        DesktopInputEvent e;
-        e.Type = down ? Kind::KeyDown : Kind::KeyUp;
-        e.KeyCode = key;
-        out.push_back(e);
+    case SDL_KEYUP:
+        TranslateKey(event, out);
         break;
-    }
-    // Touch screens also send made-up mouse events; the finger events below stand for them.
+    // Touch screens also send made-up mouse events; the finger events stand for them.
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
-            break;
-        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        m_mousePosition = glm::vec2(float(event.button.x), float(event.button.y)) * pixelsPerPoint;
-        if (down == (m_mousePointer >= 0)) break;
-        if (down) {
-            m_mousePointer = FreePointer();
-            out.push_back(Pointer(Kind::PointerDown, m_mousePointer, m_mousePosition));
-        } else {
-            out.push_back(Pointer(Kind::PointerUp, m_mousePointer, m_mousePosition));
-            m_mousePointer = -1;
-        }
+    case SDL_MOUSEBUTTONUP:
+        TranslateMouseButton(event, pixelsPerPoint, out);
         break;
-    }
-    case SDL_MOUSEMOTION: {
-        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-        m_mousePosition = glm::vec2(float(event.motion.x), float(event.motion.y)) * pixelsPerPoint;
-        // A hovering mouse must not drag a finger that holds pointer 0.
-        const int pointer = m_mousePointer >= 0 ? m_mousePointer : 0;
-        if (m_mousePointer < 0 && std::any_of(m_fingers.begin(), m_fingers.end(),
-                                              [](const Finger& f) { return f.Pointer == 0; }))
-            break;
-        out.push_back(Pointer(Kind::PointerMove, pointer, m_mousePosition));
+    case SDL_MOUSEMOTION:
+        TranslateMouseMotion(event, pixelsPerPoint, out);
         break;
-    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-    case SDL_FINGERMOTION: {
-        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-        const glm::vec2 position =
-            glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(drawableSize);
-        const int64_t finger = event.tfinger.fingerId;
-        if (event.type == SDL_FINGERDOWN) {
-            if (FingerPointer(finger, false) >= 0) break;
-            const int pointer = FingerPointer(finger, true);
-            m_fingers.back().Position = position;
-            out.push_back(Pointer(Kind::PointerDown, pointer, position));
-            break;
-        }
-        const int pointer = FingerPointer(finger, false);
-        if (pointer < 0) break; // its press was released already
-        if (event.type == SDL_FINGERMOTION) {
-            for (Finger& f : m_fingers)
-                if (f.Id == finger) f.Position = position;
-            out.push_back(Pointer(Kind::PointerMove, pointer, position));
-            break;
-        }
-        m_fingers.erase(std::remove_if(m_fingers.begin(), m_fingers.end(),
-                                       [&](const Finger& f) { return f.Id == finger; }),
-                        m_fingers.end());
-        out.push_back(Pointer(Kind::PointerUp, pointer, position));
+    case SDL_FINGERMOTION:
+        TranslateFinger(event, drawableSize, out);
         break;
-    }
     default:
         break;
     }
+}
+
+void InputTranslator::TranslateKey(const SDL_Event& event, std::vector<DesktopInputEvent>& out) {
+    const Key key = KeyOf(event.key.keysym.sym);
+    if (key == Key::None || event.key.repeat) return;
+    const bool down = event.type == SDL_KEYDOWN;
+    if (key == Key::Space) {
+        if (down == m_spaceDown) return; // a release after ReleaseAll, or a double press
+        m_spaceDown = down;
+    }
+    DesktopInputEvent e;
+    e.Type = down ? Kind::KeyDown : Kind::KeyUp;
+    e.KeyCode = key;
+    out.push_back(e);
+}
+
+void InputTranslator::TranslateMouseButton(const SDL_Event& event, glm::vec2 pixelsPerPoint,
+                                           std::vector<DesktopInputEvent>& out) {
+    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    m_mousePosition = glm::vec2(float(event.button.x), float(event.button.y)) * pixelsPerPoint;
+    if (down == (m_mousePointer >= 0)) return;
+    if (down) {
+        m_mousePointer = FreePointer();
+        out.push_back(Pointer(Kind::PointerDown, m_mousePointer, m_mousePosition));
+    } else {
+        out.push_back(Pointer(Kind::PointerUp, m_mousePointer, m_mousePosition));
+        m_mousePointer = -1;
+    }
+}
+
+void InputTranslator::TranslateMouseMotion(const SDL_Event& event, glm::vec2 pixelsPerPoint,
+                                           std::vector<DesktopInputEvent>& out) {
+    if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+    m_mousePosition = glm::vec2(float(event.motion.x), float(event.motion.y)) * pixelsPerPoint;
+    // A hovering mouse must not drag a finger that holds pointer 0.
+    const int pointer = m_mousePointer >= 0 ? m_mousePointer : 0;
+    if (m_mousePointer < 0 && std::any_of(m_fingers.begin(), m_fingers.end(),
+                                          [](const Finger& f) { return f.Pointer == 0; }))
+        return;
+    out.push_back(Pointer(Kind::PointerMove, pointer, m_mousePosition));
+}
+
+void InputTranslator::TranslateFinger(const SDL_Event& event, glm::ivec2 drawableSize,
+                                      std::vector<DesktopInputEvent>& out) {
+    if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+    const glm::vec2 position =
+        glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(drawableSize);
+    const int64_t finger = event.tfinger.fingerId;
+    if (event.type == SDL_FINGERDOWN) {
+        if (FingerPointer(finger, false) >= 0) return;
+        const int pointer = FingerPointer(finger, true);
+        m_fingers.back().Position = position;
+        out.push_back(Pointer(Kind::PointerDown, pointer, position));
+        return;
+    }
+    const int pointer = FingerPointer(finger, false);
+    if (pointer < 0) return; // its press was released already
+    if (event.type == SDL_FINGERMOTION) {
+        for (Finger& f : m_fingers)
+            if (f.Id == finger) f.Position = position;
+        out.push_back(Pointer(Kind::PointerMove, pointer, position));
+        return;
+    }
+    m_fingers.erase(std::remove_if(m_fingers.begin(), m_fingers.end(),
+                                   [&](const Finger& f) { return f.Id == finger; }),
+                    m_fingers.end());
+    out.push_back(Pointer(Kind::PointerUp, pointer, position));
 }
 
 void InputTranslator::ReleaseAll(std::vector<DesktopInputEvent>& out) {

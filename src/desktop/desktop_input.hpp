@@ -37,6 +37,14 @@ public:
     void ReleaseAll(std::vector<DesktopInputEvent>& out);
 
 private:
+    // Translate's steps, one kind of SDL event each.
+    void TranslateKey(const SDL_Event& event, std::vector<DesktopInputEvent>& out);
+    void TranslateMouseButton(const SDL_Event& event, glm::vec2 pixelsPerPoint,
+                              std::vector<DesktopInputEvent>& out);
+    void TranslateMouseMotion(const SDL_Event& event, glm::vec2 pixelsPerPoint,
+                              std::vector<DesktopInputEvent>& out);
+    void TranslateFinger(const SDL_Event& event, glm::ivec2 drawableSize,
+                         std::vector<DesktopInputEvent>& out);
     int FingerPointer(int64_t finger, bool create);
     int FreePointer() const; // the lowest id neither the mouse nor a finger holds
 

@@ -238,6 +238,84 @@ std::string ComponentPointer(const PoolNode& pool) {
     return PointerText(pool.Pointer);
 }
 
+// Saved references find a holder by name: an unlisted object of the same name (a holder left
+// from a bake whose HoldersInfo was edited away) would take the new holder's place.
+bool CheckNoUnlistedNamesakes(PoolManager& manager, std::string_view file, const PoolNode& pool,
+                              std::string& error) {
+    for (const HolderData& data : manager.HoldersInfo) {
+        const std::string_view name = data.Holder->GetName();
+        int same = 0;
+        for (const ls::Transform* child : manager.GetTransform().Children())
+            same += child->GetGameObject().GetName() == name;
+        if (same > 1) {
+            error = std::string(file) + ": " + PointerText(pool.Pointer) +
+                    ": the pool object has a child \"" + std::string(name) +
+                    "\" that HoldersInfo does not list; remove it, or list it " +
+                    "in HoldersInfo so that baking replaces it";
+            return false;
+        }
+    }
+    return true;
+}
+
+// What the baked or cleared pool counts, for the summary line.
+struct BakeCount {
+    int Copies = 0;
+    std::string Kinds; // "ChangePuff 4, LeftFoot 8"
+};
+
+// The pool object's node as the manager now stands: the children that survived (`before`, in
+// the authored order) and one node per holder, with HoldersInfo pointing at them.
+OrderedJson RebuiltPoolNode(PoolManager& manager, const PoolNode& pool,
+                            const std::vector<ls::Ref<ls::GameObject>>& before, BakeCount& count) {
+    const std::string poolPath = PoolRefPath(pool);
+    OrderedJson node = *pool.Chain.back();
+    OrderedJson children = OrderedJson::array();
+    if (node.contains("children") && node["children"].is_array())
+        for (size_t i = 0; i < node["children"].size() && i < before.size(); ++i)
+            if (before[i]) children.push_back(node["children"][i]);
+
+    OrderedJson holdersInfo = OrderedJson::array();
+    for (size_t i = 0; i < manager.HoldersInfo.size(); ++i) {
+        const HolderData& data = manager.HoldersInfo[i];
+        if (!data.HolderScript) continue;
+        const std::string name(data.Holder->GetName());
+        const std::string refPath = poolPath.empty() ? name : poolPath + "/" + name;
+        children.push_back(HolderNode(*data.HolderScript, manager.Items[i].Prefab, refPath));
+        holdersInfo.push_back({{"HolderScript", {{"ref", refPath}, {"type", "Holders"}}},
+                               {"Holder", {{"ref", refPath}}}});
+        const int copies = int(data.HolderScript->GetTransform().Children().size());
+        count.Copies += copies;
+        count.Kinds += std::string(count.Kinds.empty() ? "" : ", ") +
+                       ToString(data.HolderScript->Key) + " " + std::to_string(copies);
+    }
+    if (children.empty())
+        node.erase("children");
+    else
+        node["children"] = std::move(children);
+    for (auto& c : node["components"])
+        if (c.is_object() && c.value("type", "") == "PoolManager") c["HoldersInfo"] = holdersInfo;
+    return node;
+}
+
+// `text` with the pool object's node replaced by `node`, indented where the old one stood.
+bool SpliceNode(const std::string& text, std::string_view file, const PoolNode& pool,
+                const OrderedJson& node, std::string& newText, std::string& error) {
+    JsonText::Span span;
+    if (!JsonText::FindValueSpan(text, pool.Pointer, span, error)) {
+        error = std::string(file) + ": " + error;
+        return false;
+    }
+    const size_t lineStart = text.rfind('\n', span.Begin == 0 ? 0 : span.Begin - 1);
+    const size_t lineBegin = lineStart == std::string::npos ? 0 : lineStart + 1;
+    size_t indent = 0;
+    while (lineBegin + indent < span.Begin && text[lineBegin + indent] == ' ')
+        ++indent;
+    newText = text.substr(0, span.Begin) +
+              JsonText::FormatJson(node, indent, span.Begin - lineBegin) + text.substr(span.End);
+    return true;
+}
+
 } // namespace
 
 bool RewriteScene(ls::ContentLibrary& library, std::string_view file, const std::string& text,
@@ -269,71 +347,17 @@ bool RewriteScene(ls::ContentLibrary& library, std::string_view file, const std:
         manager->PreBake();
     else
         manager->Clear();
+    if (!CheckNoUnlistedNamesakes(*manager, file, pool, error)) return false;
 
-    // Saved references find a holder by name: an unlisted object of the same name (a holder
-    // left from a bake whose HoldersInfo was edited away) would take the new holder's place.
-    for (const HolderData& data : manager->HoldersInfo) {
-        const std::string_view name = data.Holder->GetName();
-        int same = 0;
-        for (const ls::Transform* child : manager->GetTransform().Children())
-            same += child->GetGameObject().GetName() == name;
-        if (same > 1) {
-            error = std::string(file) + ": " + PointerText(pool.Pointer) +
-                    ": the pool object has a child \"" + std::string(name) +
-                    "\" that HoldersInfo does not list; remove it, or list it " +
-                    "in HoldersInfo so that baking replaces it";
-            return false;
-        }
-    }
-
-    const std::string poolPath = PoolRefPath(pool);
-    OrderedJson node = *pool.Chain.back();
-    OrderedJson children = OrderedJson::array();
-    if (node.contains("children") && node["children"].is_array())
-        for (size_t i = 0; i < node["children"].size() && i < before.size(); ++i)
-            if (before[i]) children.push_back(node["children"][i]);
-
-    OrderedJson holdersInfo = OrderedJson::array();
-    int copies = 0;
-    std::string kinds;
-    for (size_t i = 0; i < manager->HoldersInfo.size(); ++i) {
-        const HolderData& data = manager->HoldersInfo[i];
-        if (!data.HolderScript) continue;
-        const std::string name(data.Holder->GetName());
-        const std::string refPath = poolPath.empty() ? name : poolPath + "/" + name;
-        children.push_back(HolderNode(*data.HolderScript, manager->Items[i].Prefab, refPath));
-        holdersInfo.push_back({{"HolderScript", {{"ref", refPath}, {"type", "Holders"}}},
-                               {"Holder", {{"ref", refPath}}}});
-        const int count = int(data.HolderScript->GetTransform().Children().size());
-        copies += count;
-        kinds += std::string(kinds.empty() ? "" : ", ") + ToString(data.HolderScript->Key) + " " +
-                 std::to_string(count);
-    }
-    if (children.empty())
-        node.erase("children");
-    else
-        node["children"] = std::move(children);
-    for (auto& c : node["components"])
-        if (c.is_object() && c.value("type", "") == "PoolManager") c["HoldersInfo"] = holdersInfo;
-
-    JsonText::Span span;
-    if (!JsonText::FindValueSpan(text, pool.Pointer, span, error)) {
-        error = std::string(file) + ": " + error;
-        return false;
-    }
-    const size_t lineStart = text.rfind('\n', span.Begin == 0 ? 0 : span.Begin - 1);
-    const size_t lineBegin = lineStart == std::string::npos ? 0 : lineStart + 1;
-    size_t indent = 0;
-    while (lineBegin + indent < span.Begin && text[lineBegin + indent] == ' ')
-        ++indent;
-    newText = text.substr(0, span.Begin) +
-              JsonText::FormatJson(node, indent, span.Begin - lineBegin) + text.substr(span.End);
+    BakeCount count;
+    const OrderedJson node = RebuiltPoolNode(*manager, pool, before, count);
+    if (!SpliceNode(text, file, pool, node, newText, error)) return false;
 
     if (manager->HoldersInfo.empty())
         summary = "no holders";
     else
         summary = std::to_string(manager->HoldersInfo.size()) + " holder(s), " +
-                  std::to_string(copies) + " copies (" + kinds + ")";
+                  std::to_string(count.Copies) + " copies (" + count.Kinds + ")";
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "hud/hud_manager.hpp"
 
 #include "core/game_manager_base.hpp"
+#include "core/storage_manager.hpp"
 #include "platform/scene/log.hpp"
 #include "platform/scene/time.hpp"
 #include "platform/scene/world.hpp"
@@ -36,8 +37,14 @@ void HUDManager::OnEnable() {
                                                                 &HUDManager::OnLevelCompleted);
     GameManagerBase::OnLevelFailed.Subscribe<HUDManagerBase>(this, &HUDManager::OnLevelFailed);
     GameManagerBase::OnLevelLoaded.Subscribe(this, &HUDManager::OnLevelLoad);
+    StorageManagerBase::LevelNumberStored.Subscribe(this, &HUDManager::OnLevelNumberStored);
     // A HUD without a start button has been reported by the set-up; it still hears the events.
     if (References.StartBtn) PunchRect(References.StartBtn, -1, false);
+}
+
+void HUDManager::OnLevelNumberStored() {
+    // A HUD without its level label logs it; the level change that stored the number goes on.
+    ls::Guarded(this, "HUDManager UpdateLevelTxt", [this] { UpdateLevelTxt(); });
 }
 
 void HUDManager::OnDisable() {
@@ -49,6 +56,7 @@ void HUDManager::OnDisable() {
                                                                   &HUDManager::OnLevelCompleted);
     GameManagerBase::OnLevelFailed.Unsubscribe<HUDManagerBase>(this, &HUDManager::OnLevelFailed);
     GameManagerBase::OnLevelLoaded.Unsubscribe(this, &HUDManager::OnLevelLoad);
+    StorageManagerBase::LevelNumberStored.Unsubscribe(this, &HUDManager::OnLevelNumberStored);
 }
 
 // ---- modifier buttons ---------------------------------------------------------------------------

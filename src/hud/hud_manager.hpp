@@ -37,6 +37,7 @@ public:
     void HideSettings();
     void TurnOnScreens();
     void OnLevelLoad();
+    void OnLevelNumberStored();
 
     int GetAvailableModifiercount() const { return AvailableModifiercount; }
 

@@ -23,7 +23,10 @@ public:
     // All seats are taken: input drives nothing any more in this level.
     bool YouLose = false;
 
-    // From the touch field and the modifier buttons.
+    // From the touch field and the modifier buttons. They stand beside Component's pointer hooks
+    // of the same names (this object gets no UI pointer events), which stay visible here.
+    using ls::Component::OnPointerDown;
+    using ls::Component::OnPointerUp;
     void OnPointerDown();
     void OnPointerUp();
 

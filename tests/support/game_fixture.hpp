@@ -40,6 +40,8 @@ struct GameFixtureOptions {
     std::string Scene = "main";
     uint64_t Seed = 1;
     ls::WallClock Clock; // empty: the system clock
+    // Fill a RenderFrame every frame; only tests that read the render data ask for it.
+    bool GatherRender = false;
 };
 
 class GameFixture {
@@ -53,6 +55,7 @@ public:
         ls::PlatformSetup setup;
         setup.DataDirectory = options.DataDirectory;
         setup.Clock = options.Clock;
+        setup.GatherRender = options.GatherRender;
         ls::InstallPlatformSystems(*world, std::move(setup));
         content.LoadAssets(*world);
         ui().SetWindowSize(720, 1280);

@@ -84,7 +84,10 @@ private:
         ls::Log::SetConsoleEnabled(false);
         ls::SetActiveContent(&content);
         world = std::make_unique<ls::World>();
-        ls::InstallPlatformSystems(*world);
+        // Nothing here reads render data, so the frame gathers none.
+        ls::PlatformSetup setup;
+        setup.GatherRender = false;
+        ls::InstallPlatformSystems(*world, std::move(setup));
         content.LoadAssets(*world);
         ls::Animator::SetRecorder(
             [this](const ls::Animator& a, std::string_view kind, std::string_view name, bool) {

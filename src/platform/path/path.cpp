@@ -55,7 +55,6 @@ void Path::Awake() {
 void Path::Rebuild() const {
     const Transform& transform = GetTransform();
     const glm::mat4& toWorld = transform.LocalToWorld();
-    const glm::mat3 linear(toWorld);
     m_builtTransformVersion = transform.Version();
     m_stale = false;
     ++m_curveVersion;
@@ -70,9 +69,16 @@ void Path::Rebuild() const {
             n == 1 ? glm::vec3(toWorld * glm::vec4(m_points[0], 1.0f)) : glm::vec3(toWorld[3]);
         return;
     }
+    BuildSegments(toWorld);
+    BuildFallbacks(glm::mat3(toWorld));
+    BuildArcTable();
+}
 
-    // Centripetal Catmull-Rom as cubic Hermite segments: knot intervals are the square roots of
-    // the point distances, and a zero interval (repeated points) borrows its neighbour's.
+// Centripetal Catmull-Rom as cubic Hermite segments: knot intervals are the square roots of the
+// point distances, and a zero interval (repeated points) borrows its neighbour's.
+void Path::BuildSegments(const glm::mat4& toWorld) const {
+    const glm::mat3 linear(toWorld);
+    const size_t n = m_points.size();
     m_segments.reserve(n - 1);
     auto point = [&](ptrdiff_t i) -> glm::dvec3 {
         if (i < 0) return 2.0 * glm::dvec3(m_points[0]) - glm::dvec3(m_points[1]);
@@ -103,9 +109,11 @@ void Path::Rebuild() const {
         }
         m_segments.push_back(s);
     }
+}
 
-    // Each segment's fallback direction where the tangent vanishes: its chord, else the nearest
-    // segment's, else the object's forward.
+// Each segment's fallback direction where the tangent vanishes: its chord, else the nearest
+// segment's, else the object's forward.
+void Path::BuildFallbacks(const glm::mat3& linear) const {
     for (size_t i = 0; i < m_segments.size(); ++i) {
         glm::vec3 chord = linear * (m_points[i + 1] - m_points[i]);
         float len = glm::length(chord);
@@ -128,9 +136,11 @@ void Path::Rebuild() const {
     }
     for (Segment& s : m_segments)
         if (s.Chord != glm::vec3(0.0f)) s.Fallback = s.Chord;
+}
 
-    // The arc-length table: each sub-interval's length by Gauss-Legendre on |dp/du|, plus the
-    // speeds at its ends, which shape the cubic model of s(u) inside it.
+// The arc-length table: each sub-interval's length by Gauss-Legendre on |dp/du|, plus the speeds
+// at its ends, which shape the cubic model of s(u) inside it.
+void Path::BuildArcTable() const {
     m_samples.reserve(m_segments.size() * kSamples + 1);
     double arc = 0;
     const double h = 1.0 / kSamples;

@@ -101,6 +101,10 @@ private:
             Rebuild();
     }
     void Rebuild() const;
+    // Rebuild's steps: the cubic segments, their fallback directions, the arc-length table.
+    void BuildSegments(const glm::mat4& toWorld) const;
+    void BuildFallbacks(const glm::mat3& linear) const;
+    void BuildArcTable() const;
     PathSample EvaluateBuilt(double percent) const; // Evaluate on a valid cache
     double ArcAt(double percent) const;
     // The percent at `arc`; `hint` ends at the table entry, `within` (if given) at the place in it.

@@ -70,7 +70,6 @@ private:
     uint32_t m_slot = 0;
     uint32_t m_generation = 0;
 };
-using Tween = TweenHandle;
 
 class TweenSystem final : public WorldSystem {
 public:

@@ -2,9 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "core/extension_methods.hpp"
-#include "core/platform.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace {
+
+using ls::Component;
+using ls::GameObject;
+using ls::Log;
+using ls::LogLevel;
+using ls::Ref;
+using ls::Transform;
+using ls::World;
 
 class Marker : public Component {
     LS_OBJECT(Marker, Component, "ExtensionTestMarker")
