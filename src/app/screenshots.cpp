@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "platform/render/render.hpp"
+#include "platform/scene/time.hpp"
 
 #if LASTSEAT_HAS_DESKTOP
 #include "desktop/offscreen.hpp"
 #include "desktop/png_writer.hpp"
 #include "gl/figure_pose.hpp"
 #include "gl/gl_renderer.hpp"
-#include "platform/scene/time.hpp"
 #endif
 
 namespace lsapp {
