@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
     }
     auto game = std::make_unique<WebGame>();
     ls::gl::RendererOptions renderOptions;
-    renderOptions.FontPath = std::string(kContentDir) + "/" + lsapp::HudFontFile;
+    renderOptions.FontPath = std::string(kContentDir) + "/" + ls::gl::ContentFontFile;
     if (!game->Renderer.Init(error, renderOptions)) {
         ls::web::ShowPageMessage("error", "The game could not start drawing: " + error);
         return 1;
