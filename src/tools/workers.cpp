@@ -60,8 +60,10 @@ bool TakeFrames(std::string& buffer, std::vector<std::string>& results, std::vec
 } // namespace
 
 int AvailableCores() {
+#ifndef __EMSCRIPTEN__ // the node build has no affinity call
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
     const long n = sysconf(_SC_NPROCESSORS_ONLN);
     return n > 0 ? int(n) : 1;
 }
