@@ -18,7 +18,6 @@ public:
     void Stop();
     // The speed it drives at whenever its way is clear.
     float CruiseSpeed() const { return m_InitialSpeed; }
-    glm::vec3 RayOffset() const { return offset; }
 
     void Start() override;
     void FixedUpdate() override;
