@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_config.hpp"
 #include "core/level.hpp"
 #include "platform/path/path.hpp"
 #include "platform/path/path_follower.hpp"
@@ -149,7 +150,7 @@ bool TrafficForecast::Observe(ls::World& world) {
     PlayerV2* runner = PlayerV2::Instance.Get();
     Level* level = Level::Instance.Get();
     if (!runner || !level || !runner->PathFollower) return false;
-    if (level != m_level || runner->PathFollower.Get() != m_runnerFollower) {
+    if (!m_level || m_level.Get() != level || runner->PathFollower.Get() != m_runnerFollower) {
         Reset();
         m_level = level;
         m_runnerFollower = runner->PathFollower.Get();
@@ -158,7 +159,8 @@ bool TrafficForecast::Observe(ls::World& world) {
             info.Light = light;
             info.Period = light->LightChangeTime;
             info.State = int(light->GetState());
-            // Until a switch is seen: the light started about now and switches a period on.
+            // A light's timer starts with the light: seen starting, its switches are known;
+            // else it is guessed to have started about now.
             info.NextSwitch = m_now + info.Period;
             info.Position = Ground(light->GetTransform().GetPosition());
             for (ls::BoxCollider* box : light->GetGameObject().GetComponents<ls::BoxCollider>()) {
@@ -176,6 +178,13 @@ bool TrafficForecast::Observe(ls::World& world) {
             m_carRefs.emplace_back(car);
     }
     for (LightInfo& light : m_lights) {
+        if (!light.Light->HasStarted()) {
+            // Its start, and so its timer, is still to come.
+            light.NextSwitch = 1e18;
+            continue;
+        }
+        // Started in the frame just played: the first switch is a period on.
+        if (light.NextSwitch > 1e17) light.NextSwitch = m_now + light.Period;
         const int state = int(light.Light->GetState());
         if (state != light.State) {
             light.State = state;
@@ -194,6 +203,16 @@ bool TrafficForecast::Observe(ls::World& world) {
     m_runner.Deceleration = runner->DecellerationRate;
     InputController* input = InputController::Instance.Get();
     m_runner.NoRunFor = input && !input->CanMove ? 0.5 : 0.0;
+    if (const BrindleSDK::GameConfig* config = BrindleSDK::GameConfig::Instance().Get()) {
+        const auto& play = config->Gameplay;
+        const double onFoot = play.Human.MaxSpeed;
+        if (runner->PlayerEquipedModifer != PlayerV2::PlayerModifier::None)
+            // The ride is gone for the rest of the way; a few seconds of it are what count here.
+            m_runner.HitCost = std::max(0.0, double(runner->Max_Speed) - onFoot) * kHorizon;
+        else
+            m_runner.HitCost =
+                double(play.HealingTime) * (onFoot - play.InjuredHuman.MaxSpeed) + 0.5 * onFoot;
+    }
     m_runnerOffset =
         Ground(runner->GetTransform().GetPosition()) - m_runnerPath->Position(m_runner.Arc);
     ReadCars();
@@ -412,6 +431,21 @@ TrafficForecast::Outlook TrafficForecast::Foresee(const Plan& plan, float margin
     out.Progress = r.Arc;
     out.Speed = r.Speed;
     return out;
+}
+
+double TrafficForecast::Reach(const Plan& plan) const {
+    RunnerState r = m_runner;
+    const int frames = int(kHorizon / kFrame + 0.5);
+    for (int k = 0; k < frames; ++k) {
+        const double t = k * kFrame;
+        if (plan.Held(t) && t >= r.NoRunFor) {
+            if (r.Speed < r.MaxSpeed) r.Speed += r.Acceleration * kFrame;
+        } else if (r.Speed > 0) {
+            r.Speed -= r.Deceleration * kFrame;
+        }
+        r.Arc += std::max(0.0, r.Speed) * kFrame;
+    }
+    return r.Arc;
 }
 
 // ---- plain readings for simple players ----------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/level.hpp"
 #include "traffic/cars.hpp"
 
 namespace ls {
@@ -60,6 +61,8 @@ struct RunnerState {
     double Acceleration = 0;
     double Deceleration = 0;
     double NoRunFor = 0; // seconds before holding can make it run again
+    // What a car hit costs it, in distance: a ride lost, or running injured until it heals.
+    double HitCost = 0;
 };
 
 // When the pointer is held in a plan: held from the start except during [ReleaseAt,
@@ -76,8 +79,8 @@ public:
     static constexpr double kHorizon = 6.0; // seconds looked ahead
     static constexpr int kSteps = int(kHorizon / kStep + 0.5);
 
-    // Every frame before deciding: notes light switches, new levels and the runner.
-    // False when there is no running level with a runner to forecast.
+    // Every frame from the level's load on (the lights' timers start with it): notes light
+    // switches, new levels and the runner. False when there is no level with a runner.
     bool Observe(ls::World& world);
     // Forgets the level (the next Observe learns the new one).
     void Reset();
@@ -94,6 +97,8 @@ public:
         double Speed = 0;
     };
     Outlook Foresee(const Plan& plan, float margin);
+    // How far the runner would get over the horizon on `plan` with the street empty.
+    double Reach(const Plan& plan) const;
 
     // The runner's position now and at an arc along its path (ground x, z).
     glm::vec2 RunnerAt(double arc) const;
@@ -158,7 +163,7 @@ private:
     GroundBox CarBox(const CarInfo& car, double arc) const;
 
     double m_now = 0;
-    const void* m_level = nullptr;
+    ls::Ref<Level> m_level; // empty once the level it saw is gone
     ls::PathFollower* m_runnerFollower = nullptr;
     const PathTable* m_runnerPath = nullptr;
     glm::vec2 m_runnerOffset{0.0f};

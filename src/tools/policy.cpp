@@ -32,6 +32,7 @@ void Hand::Release(ls::World& world) {
 void Policy::Act(ls::World& world, Hand& hand) {
     auto* ui = world.GetSystem<ls::UiInput>();
     if (!ui) return;
+    Look(world);
     if (m_tapDown) {
         hand.Release(world);
         m_tapDown = false;

@@ -58,8 +58,10 @@ public:
 protected:
     // While the level runs and is undecided: hold (HoldField) or let go (LetGo).
     virtual void Play(ls::World& world, Hand& hand) = 0;
-    // A new level was loaded: forget what was learnt about the old one.
+    // A new level was started: forget what was learnt about the old one.
     virtual void Reset() {}
+    // Every frame, first: a policy that reads the street watches it from the level's load on.
+    virtual void Look(ls::World& world) {}
 
     // Presses the touch field where nothing else would take the press (when not pressed).
     void HoldField(ls::World& world, Hand& hand);

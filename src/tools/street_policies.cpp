@@ -19,9 +19,9 @@ class CarefulPolicy final : public Policy {
     // Within this of a crossing whose light lets the cars go, it waits for the light.
     static constexpr double kKerb = 7.0;
 
-    void Reset() override { m_forecast.Reset(); }
+    void Look(ls::World& world) override { m_seen = m_forecast.Observe(world); }
     void Play(ls::World& world, Hand& hand) override {
-        if (!m_forecast.Observe(world) || !Waits())
+        if (!m_seen || !Waits())
             HoldField(world, hand);
         else
             LetGo(world, hand);
@@ -46,6 +46,7 @@ class CarefulPolicy final : public Policy {
     }
 
     TrafficForecast m_forecast;
+    bool m_seen = false;
 };
 
 // Looks ahead in the simulation, and lets go only as long as a car needs to pass.
@@ -58,10 +59,12 @@ class BestPolicy final : public Policy {
     static constexpr double kWaitStep = 0.2;
     // How long before it would have to start stopping it weighs its ways round a hit.
     static constexpr double kDecideWithin = 0.6;
+    // How much further (in distance) taking a hit must get than waiting, to be chosen.
+    static constexpr double kWorthIt = 2.0;
 
-    void Reset() override { m_forecast.Reset(); }
+    void Look(ls::World& world) override { m_seen = m_forecast.Observe(world); }
     void Play(ls::World& world, Hand& hand) override {
-        if (!m_forecast.Observe(world) || Holds())
+        if (!m_seen || Holds())
             HoldField(world, hand);
         else
             LetGo(world, hand);
@@ -77,7 +80,9 @@ class BestPolicy final : public Policy {
         const double stopping = r.Deceleration > 0 ? std::max(0.0, r.Speed) / r.Deceleration : 0;
         if (through.Hit * TrafficForecast::kStep > stopping + kDecideWithin) return true;
         // Else the plan that gets furthest without a hit: let go now or a moment later, for as
-        // long as a car needs to pass. First with room to spare, then with none.
+        // long as a car needs to pass. First with room to spare, then with none. A wait that
+        // costs more than the hit would is not worth it: then it runs on and takes the hit.
+        const double runOn = m_forecast.Reach({1e9, 0}) - r.HitCost;
         for (const float margin : {kMargin, 0.0f}) {
             double furthest = -1;
             bool holdNow = true;
@@ -88,7 +93,7 @@ class BestPolicy final : public Policy {
                     furthest = plan.Progress;
                     holdNow = at > 0;
                 }
-            if (furthest >= 0) return holdNow;
+            if (furthest >= 0) return holdNow || runOn > furthest + kWorthIt;
         }
         // No way keeps clear: put the hit off as long as possible.
         int latest = 0;
@@ -98,6 +103,7 @@ class BestPolicy final : public Policy {
     }
 
     TrafficForecast m_forecast;
+    bool m_seen = false;
 };
 
 } // namespace
