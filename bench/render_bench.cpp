@@ -1,8 +1,9 @@
 // Frame time of the desktop renderer on a full street: ~300 meshes, footprints, wind streaks,
 // the seat label and the HUD, drawn offscreen at the window's default 720x1280.
 // LASTSEAT_RENDER_PNG=/path.png also writes the last frame, to look at.
-// BM_DrawLevel draws the game's own street, bus, cars and figures from content/ (the templates
-// that need no game code) from the camera's authored start, where most of the street is in view.
+// BM_DrawLevel draws level 1 of content/ a second into the run, scene and HUD, as the window
+// does; BM_DrawCubes draws the same size with the least a renderer can do (cube_program.hpp),
+// in the same run, so the two compare. LASTSEAT_LEVEL_PNG and LASTSEAT_CUBES_PNG write them.
 // BM_FirstFrame is the renderer's share of the time from start to the first frame shown: a GL
 // context, the shaders, the font atlas and one frame drawn. peak_rss_mb is the process's peak.
 
@@ -18,15 +19,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <sys/resource.h>
 
+#include "cube_program.hpp"
 #include "desktop/offscreen.hpp"
 #include "desktop/png_writer.hpp"
+#include "game_level.hpp"
+#include "gl/figure_pose.hpp"
 #include "gl/gl_renderer.hpp"
-#include "platform/audio/audio_device.hpp"
-#include "platform/content/content.hpp"
-#include "platform/register/install.hpp"
-#include "platform/register/register_types.hpp"
 #include "platform/render/render.hpp"
-#include "platform/scene/log.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace {
@@ -270,72 +269,24 @@ BENCHMARK(BM_DrawStreet)
     ->ReportAggregatesOnly(true)
     ->UseRealTime();
 
-// A level built from the art templates of content/: the street with its buildings and props,
-// the bus at the end, cars at the crossings, the runners at the start.
-struct LevelScene {
-    ContentLibrary Library;
-    std::unique_ptr<World> Scene;
-};
-
-std::unique_ptr<LevelScene> LoadLevel(std::string& error) {
-    namespace fs = std::filesystem;
-    RegisterPlatformTypes();
-    auto level = std::make_unique<LevelScene>();
-    level->Scene = std::make_unique<World>();
-    World& world = *level->Scene;
-    InstallPlatformSystems(world);
-    const fs::path content = LASTSEAT_CONTENT_DIR;
-    // Templates with game components do not load without the game; they are not drawn here.
-    LogCapture quiet;
-    for (const auto& e : fs::directory_iterator(content / "materials")) {
-        std::ifstream in(e.path());
-        level->Library.AddAssets(nlohmann::json::parse(in, nullptr, false), e.path().string());
+// Level 1 of the game, running, as the window draws it: the scene and the HUD gathered, the
+// figures posed.
+std::unique_ptr<bench::Game> RunningLevel(std::string& error) {
+    auto game = std::make_unique<bench::Game>(true);
+    ls::gl::FigurePoser::Install(*game->World);
+    if (!game->Ok() || !game->StartLevel()) {
+        error = "level 1 of " LASTSEAT_CONTENT_DIR " did not start";
+        return nullptr;
     }
-    for (const auto& e : fs::directory_iterator(content / "templates")) {
-        std::ifstream in(e.path());
-        level->Library.AddTemplate(e.path().stem().string(),
-                                   nlohmann::json::parse(in, nullptr, false), e.path().string());
-    }
-    SetActiveContent(&level->Library);
-    level->Library.LoadAssets(world);
-    struct Place {
-        const char* Template;
-        glm::vec3 At;
-        float Yaw;
-    };
-    const Place places[] = {
-        {"camera", {0, 0, 0}, 0},
-        {"street_a", {0, 0, 0}, 0},
-        {"bus_model", {3, 0, 165}, 0},
-        {"runner_figure", {7, 0, 0}, 0},
-        {"rival_figure_red", {5, 0, 1}, 0},
-        {"rival_figure_orange", {3, 0, 2}, 0},
-        {"rival_figure_purple", {9, 0, 1.5f}, 0},
-        {"walker_figure_grey", {-6, 0, 30}, 180},
-        {"walker_figure_brown", {6.5f, 0, 48}, 180},
-        {"car_model", {-12, 0, 58}, 90},
-        {"car_model_blue", {9, 0, 62}, -90},
-        {"car_model_green", {-20, 0, 112}, 90},
-        {"car_model_white", {14, 0, 116}, -90},
-    };
-    for (const Place& p : places) {
-        const Template* t = level->Library.FindTemplate(p.Template);
-        GameObject* made = t ? Instantiate(world, *t) : nullptr;
-        if (!made) {
-            error = std::string("no template ") + p.Template + " in " + content.string();
-            return nullptr;
-        }
-        made->GetTransform().SetPosition(made->GetTransform().GetPosition() + p.At);
-        made->GetTransform().SetEulerAngles({0, p.Yaw, 0});
-    }
-    world.Step(1.0f / 60.0f); // the frame is gathered in the render phase
-    return level;
+    for (int i = 0; i < 60; ++i) // a second into the run: the runners are on their way
+        game->Frame();
+    return game;
 }
 
 void BM_DrawLevel(benchmark::State& state) {
     const int width = 720, height = 1280;
     std::string error;
-    auto level = LoadLevel(error);
+    auto level = RunningLevel(error);
     if (!level) {
         state.SkipWithError(error.c_str());
         return;
@@ -346,7 +297,7 @@ void BM_DrawLevel(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const RenderFrame& frame = level->Scene->GetSystem<RenderGather>()->Frame();
+    const RenderFrame& frame = level->World->GetSystem<RenderGather>()->Frame();
     for (auto _ : state) {
         renderer.Draw(frame, width, height);
         glFinish();
@@ -368,12 +319,39 @@ BENCHMARK(BM_DrawLevel)
     ->ReportAggregatesOnly(true)
     ->UseRealTime();
 
-// From nothing to the level's first frame: content, scene, GL context, renderer, one frame.
+// The same size of frame with the least a renderer can do: what BM_DrawLevel is measured against.
+void BM_DrawCubes(benchmark::State& state) {
+    const int width = 720, height = 1280;
+    std::string error;
+    auto context = desktop::OffscreenContext::Create(width, height, error);
+    bench::CubeProgram cubes;
+    if (!context || !cubes.Init(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        cubes.Draw(width, height);
+        glFinish();
+    }
+    state.counters["cubes"] = bench::CubeProgram::kCubes;
+    state.counters["peak_rss_mb"] = PeakRssMb(); // alone (--benchmark_filter) for its own figure
+    if (const char* png = std::getenv("LASTSEAT_CUBES_PNG")) {
+        if (!desktop::WritePng(png, width, height, context->ReadRgba(), error))
+            state.SkipWithError(error.c_str());
+    }
+}
+BENCHMARK(BM_DrawCubes)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+
+// From the scene to the level's first frame: scene, GL context, renderer, one frame.
 void BM_LevelFirstFrame(benchmark::State& state) {
     const int width = 720, height = 1280;
     for (auto _ : state) {
         std::string error;
-        auto level = LoadLevel(error);
+        auto level = RunningLevel(error);
         auto context = desktop::OffscreenContext::Create(width, height, error);
         if (!level || !context) {
             state.SkipWithError(error.c_str());
@@ -384,7 +362,7 @@ void BM_LevelFirstFrame(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        renderer.Draw(level->Scene->GetSystem<RenderGather>()->Frame(), width, height);
+        renderer.Draw(level->World->GetSystem<RenderGather>()->Frame(), width, height);
         glFinish();
         context->Bind();
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -154,11 +155,187 @@ private:
     long m_frames = 0;
 };
 
+// Start-up, step by step, each timed: the log at debug level says where the time to the first
+// frame went.
+class StartupSteps {
+public:
+    using Clock = std::chrono::steady_clock;
+    void Done(const char* step) {
+        const auto now = Clock::now();
+        ls::Log::Debug(ls::Str("start-up: ", step, " ",
+                               std::chrono::duration<double, std::milli>(now - m_last).count(),
+                               " ms"));
+        m_last = now;
+    }
+    double SinceLaunch() const {
+        return std::chrono::duration<double>(Clock::now() - m_launched).count();
+    }
+
+private:
+    Clock::time_point m_launched = Clock::now();
+    Clock::time_point m_last = m_launched;
+};
+
+std::unique_ptr<ls::desktop::Window>
+OpenWindow(const Options& options, const std::filesystem::path& content, std::string& error) {
+    ls::desktop::WindowOptions windowOptions;
+    windowOptions.Width = options.Width;
+    windowOptions.Height = options.Height;
+    windowOptions.Fullscreen = options.Fullscreen;
+    windowOptions.IconFile = (content / WindowIconFile).string();
+    return ls::desktop::Window::Create(windowOptions, error);
+}
+
+// The content, the World and the starting scene; the sound card opens meanwhile on its own.
+bool OpenGame(Session& session, const Options& options, std::string& error) {
+    ls::PlatformSetup setup;
+    setup.Audio = ls::desktop::MakeDesktopAudio();
+    if (!session.Open(options, std::move(setup), error)) return false;
+    ls::World& world = *session.World;
+    ls::desktop::ConnectDesktopHaptics(world);
+    ls::gl::FigurePoser::Install(world);
+    return true;
+}
+
+// The running window: input to the UI (and the recording), one World step, one drawn frame.
+class WindowLoop {
+public:
+    WindowLoop(ls::desktop::Window& window, ls::gl::GlRenderer& renderer, Session& session,
+               Recorder& recorder)
+        : m_window(window), m_renderer(renderer), m_session(session), m_recorder(recorder),
+          m_world(*session.World), m_ui(*m_world.GetSystem<ls::UiInput>()),
+          m_gather(*m_world.GetSystem<ls::RenderGather>()),
+          m_pacer(window.RefreshRate(), window.HasVSync()) {}
+
+    // Frames until the window closes; `firstFrameShown` is called once, after the first swap.
+    template <class F> void Run(F&& firstFrameShown) {
+        auto last = Clock::now();
+        bool firstFrame = true;
+        while (m_running) {
+            const glm::ivec2 size = HandleInput();
+            // The real frame time; the World caps it, so a stall (a dragged window) is one long
+            // frame and not a jump across the level.
+            const auto now = Clock::now();
+            const float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            m_world.Step(dt);
+            const int drawCalls = Draw(size);
+            m_window.SwapBuffers();
+            if (!firstFrame)
+                m_stats.Add(dt, std::chrono::duration<float>(Clock::now() - now).count(),
+                            drawCalls);
+            // Without vsync (refused, or a driver that says yes and does not wait) keep to the
+            // display's rate rather than spinning a core at thousands of frames a second.
+            m_pacer.FrameDone(now);
+            if (firstFrame) firstFrameShown();
+            firstFrame = false;
+        }
+        m_stats.Log();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // This frame's events: pointers and keys to the UI and the recording. The window's size.
+    glm::ivec2 HandleInput() {
+        m_events.clear();
+        m_window.PollEvents(m_events);
+        const glm::ivec2 size = m_window.DrawableSize();
+        m_ui.SetWindowSize(size.x, size.y);
+        for (const auto& e : m_events) {
+            InputCommand c;
+            c.Time = m_world.Time().UnscaledNow;
+            c.X = e.Position.x;
+            c.Y = e.Position.y;
+            switch (e.Type) {
+            case DesktopInputEvent::Kind::Quit:
+                m_running = false;
+                break;
+            case DesktopInputEvent::Kind::PointerDown:
+                m_ui.Press(e.PointerId, e.Position.x, e.Position.y);
+                c.Action = InputCommand::Kind::Press;
+                if (e.PointerId == 0) m_recorder.Write(c, size);
+                break;
+            case DesktopInputEvent::Kind::PointerMove:
+                m_ui.Move(e.PointerId, e.Position.x, e.Position.y);
+                c.Action = InputCommand::Kind::Move;
+                if (e.PointerId == 0 && m_ui.IsPressed(0)) m_recorder.Write(c, size);
+                break;
+            case DesktopInputEvent::Kind::PointerUp:
+                m_ui.Release(e.PointerId, e.Position.x, e.Position.y);
+                c.Action = InputCommand::Kind::Release;
+                if (e.PointerId == 0) m_recorder.Write(c, size);
+                break;
+            case DesktopInputEvent::Kind::KeyDown:
+                KeyDown(e, c, size);
+                break;
+            case DesktopInputEvent::Kind::KeyUp:
+                if (e.KeyCode == DesktopInputEvent::Key::Space && m_spaceHeld) {
+                    m_ui.Release(kSpacePointer);
+                    m_spaceHeld = false;
+                    c.Action = InputCommand::Kind::Release;
+                    m_recorder.Write(c, size);
+                }
+                break;
+            }
+        }
+        return size;
+    }
+
+    void KeyDown(const DesktopInputEvent& e, InputCommand& c, glm::ivec2 size) {
+        if (e.KeyCode == DesktopInputEvent::Key::Space && !m_spaceHeld) {
+            if (auto p = TouchFieldPoint(m_world, m_ui)) {
+                m_ui.Press(kSpacePointer, p->x, p->y);
+                m_spaceHeld = true;
+                c.Action = InputCommand::Kind::Hold;
+                c.Element = "touchfield";
+                m_recorder.Write(c, size);
+            }
+        } else if (e.KeyCode == DesktopInputEvent::Key::F12) {
+            m_screenshot = true;
+        } else if (e.KeyCode == DesktopInputEvent::Key::Escape && m_window.IsFullscreen()) {
+            m_window.SetFullscreen(false);
+        }
+    }
+
+    // Draws the gathered frame and takes an asked-for screenshot; the draw calls it took.
+    int Draw(glm::ivec2 size) {
+        m_window.BeginFrame();
+        m_renderer.Draw(m_gather.Frame(), size.x, size.y);
+        m_window.EndFrame();
+        // Read before the swap: the back buffer is undefined after it.
+        if (m_screenshot) {
+            m_screenshot = false;
+            std::string error;
+            const auto file = m_session.DataDir / ScreenshotName();
+            if (ls::desktop::WritePng(file.string(), size.x, size.y,
+                                      ls::gl::ReadFramebufferRgba(size.x, size.y), error))
+                std::printf("lastseat: screenshot %s\n", file.c_str());
+            else
+                std::fprintf(stderr, "lastseat: %s\n", error.c_str());
+        }
+        return m_renderer.LastStats().DrawCalls;
+    }
+
+    ls::desktop::Window& m_window;
+    ls::gl::GlRenderer& m_renderer;
+    Session& m_session;
+    Recorder& m_recorder;
+    ls::World& m_world;
+    ls::UiInput& m_ui;
+    ls::RenderGather& m_gather;
+    FramePacer m_pacer;
+    FrameStats m_stats;
+    std::vector<DesktopInputEvent> m_events;
+    bool m_running = true;
+    bool m_spaceHeld = false;
+    bool m_screenshot = false;
+};
+
 } // namespace
 
 int RunWindow(const Options& options) {
-    using Clock = std::chrono::steady_clock;
-    const auto launched = Clock::now();
+    StartupSteps steps;
     ls::Log::SetConsoleLevel(ParseLogLevel(options.LogLevel));
 
     std::string error;
@@ -167,135 +344,56 @@ int RunWindow(const Options& options) {
         std::fprintf(stderr, "lastseat: %s\n", error.c_str());
         return 1;
     }
-    ls::desktop::WindowOptions windowOptions;
-    windowOptions.Width = options.Width;
-    windowOptions.Height = options.Height;
-    windowOptions.Fullscreen = options.Fullscreen;
-    windowOptions.IconFile = (content / WindowIconFile).string();
-    auto window = ls::desktop::Window::Create(windowOptions, error);
+    // The font's distance field is the longest step of all: it bakes on a thread of its own
+    // while the window opens and the content loads. Should it fail, the renderer reads the file
+    // again and says why.
+    const std::string fontFile = (content / ls::gl::ContentFontFile).string();
+    auto font = std::make_shared<ls::gl::FontAtlas>();
+    std::thread baker([font, fontFile] {
+        std::string ignored;
+        font->Load(fontFile, ignored);
+    });
+    struct Join {
+        std::thread& Thread;
+        ~Join() {
+            if (Thread.joinable()) Thread.join();
+        }
+    } joinBaker{baker};
+
+    auto window = OpenWindow(options, content, error);
     if (!window) {
         std::fprintf(stderr, "lastseat: cannot open a window: %s\n(try --headless)\n",
                      error.c_str());
         return 1;
     }
-    ls::gl::GlRenderer renderer;
-    if (!renderer.Init(error, {(content / ls::gl::ContentFontFile).string()})) {
-        std::fprintf(stderr, "lastseat: the renderer failed: %s\n", error.c_str());
-        return 1;
-    }
+    steps.Done(window->Samples() > 1 ? "window (multisampled)" : "window");
     Recorder recorder;
     if (!recorder.Open(options.RecordFile, {Options{}.Width, Options{}.Height})) {
         std::fprintf(stderr, "lastseat: cannot write the recording to %s\n",
                      options.RecordFile.c_str());
         return 2;
     }
-
     Session session;
-    ls::PlatformSetup setup;
-    setup.Audio = ls::desktop::MakeDesktopAudio();
-    if (!session.Open(options, std::move(setup), error)) {
+    if (!OpenGame(session, options, error)) {
         std::fprintf(stderr, "lastseat: %s\n", error.c_str());
         return 1;
     }
-    ls::World& world = *session.World;
-    auto& ui = *world.GetSystem<ls::UiInput>();
-    auto& gather = *world.GetSystem<ls::RenderGather>();
-    ls::desktop::ConnectDesktopHaptics(world);
-    ls::gl::FigurePoser::Install(world);
-
-    FramePacer pacer(window->RefreshRate(), window->HasVSync());
-    auto last = Clock::now();
-    std::vector<DesktopInputEvent> events;
-    bool running = true;
-    bool spaceHeld = false;
-    bool firstFrame = true;
-    FrameStats stats;
-    while (running) {
-        events.clear();
-        window->PollEvents(events);
-        const glm::ivec2 size = window->DrawableSize();
-        ui.SetWindowSize(size.x, size.y);
-        bool screenshot = false;
-        for (const auto& e : events) {
-            InputCommand c;
-            c.Time = world.Time().UnscaledNow;
-            c.X = e.Position.x;
-            c.Y = e.Position.y;
-            switch (e.Type) {
-            case DesktopInputEvent::Kind::Quit:
-                running = false;
-                break;
-            case DesktopInputEvent::Kind::PointerDown:
-                ui.Press(e.PointerId, e.Position.x, e.Position.y);
-                c.Action = InputCommand::Kind::Press;
-                if (e.PointerId == 0) recorder.Write(c, size);
-                break;
-            case DesktopInputEvent::Kind::PointerMove:
-                ui.Move(e.PointerId, e.Position.x, e.Position.y);
-                c.Action = InputCommand::Kind::Move;
-                if (e.PointerId == 0 && ui.IsPressed(0)) recorder.Write(c, size);
-                break;
-            case DesktopInputEvent::Kind::PointerUp:
-                ui.Release(e.PointerId, e.Position.x, e.Position.y);
-                c.Action = InputCommand::Kind::Release;
-                if (e.PointerId == 0) recorder.Write(c, size);
-                break;
-            case DesktopInputEvent::Kind::KeyDown:
-                if (e.KeyCode == DesktopInputEvent::Key::Space && !spaceHeld) {
-                    if (auto p = TouchFieldPoint(world, ui)) {
-                        ui.Press(kSpacePointer, p->x, p->y);
-                        spaceHeld = true;
-                        c.Action = InputCommand::Kind::Hold;
-                        c.Element = "touchfield";
-                        recorder.Write(c, size);
-                    }
-                } else if (e.KeyCode == DesktopInputEvent::Key::F12) {
-                    screenshot = true;
-                } else if (e.KeyCode == DesktopInputEvent::Key::Escape && window->IsFullscreen()) {
-                    window->SetFullscreen(false);
-                }
-                break;
-            case DesktopInputEvent::Kind::KeyUp:
-                if (e.KeyCode == DesktopInputEvent::Key::Space && spaceHeld) {
-                    ui.Release(kSpacePointer);
-                    spaceHeld = false;
-                    c.Action = InputCommand::Kind::Release;
-                    recorder.Write(c, size);
-                }
-                break;
-            }
-        }
-        // The real frame time; the World caps it, so a stall (a dragged window) is one long
-        // frame and not a jump across the level.
-        const auto now = Clock::now();
-        const float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        world.Step(dt);
-        renderer.Draw(gather.Frame(), size.x, size.y);
-        const int drawCalls = renderer.LastStats().DrawCalls;
-        // Read before the swap: the back buffer is undefined after it.
-        if (screenshot) {
-            const auto file = session.DataDir / ScreenshotName();
-            if (ls::desktop::WritePng(file.string(), size.x, size.y,
-                                      ls::gl::ReadFramebufferRgba(size.x, size.y), error))
-                std::printf("lastseat: screenshot %s\n", file.c_str());
-            else
-                std::fprintf(stderr, "lastseat: %s\n", error.c_str());
-        }
-        window->SwapBuffers();
-        if (!firstFrame)
-            stats.Add(dt, std::chrono::duration<float>(Clock::now() - now).count(), drawCalls);
-        // Without vsync (refused, or a driver that says yes and does not wait) keep to the
-        // display's rate rather than spinning a core at thousands of frames a second.
-        pacer.FrameDone(now);
-        if (firstFrame) {
-            firstFrame = false;
-            ls::Log::Info(ls::Str("first frame shown ",
-                                  std::chrono::duration<double>(Clock::now() - launched).count(),
-                                  " s after start"));
-        }
+    steps.Done("content and starting scene");
+    baker.join();
+    baker = std::thread();
+    steps.Done("font (waited for)");
+    ls::gl::GlRenderer renderer;
+    if (!renderer.Init(error, {fontFile, font})) {
+        std::fprintf(stderr, "lastseat: the renderer failed: %s\n", error.c_str());
+        return 1;
     }
-    stats.Log();
+    steps.Done("renderer");
+
+    WindowLoop loop(*window, renderer, session, recorder);
+    loop.Run([&] {
+        steps.Done("first frame");
+        ls::Log::Info(ls::Str("first frame shown ", steps.SinceLaunch(), " s after start"));
+    });
     session.Close();
     return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The sound device the window plays through: SDL_mixer when a sound card opens, else the
 // silent device with its virtual clock (one warning), so IsPlaying answers the same either way.
+// It returns at once: the sound card opens on a thread of its own, off the way to the first
+// frame, and the game plays silently until it has.
 
 #include <memory>
 

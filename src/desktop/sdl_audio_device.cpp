@@ -84,7 +84,21 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Create(std::string& error, int c
     StderrHold hold;
     const bool opened = OpenMixer(error);
     const std::string said = hold.Release();
-    if (!said.empty()) Log::Debug(Str("audio: the sound system said while opening:\n", said));
+    // The sound card opens on a thread of its own, so the game's own log lines of that time
+    // (they start "[level]") are in there too: they go back out as they were.
+    std::string noise;
+    for (size_t at = 0; at < said.size();) {
+        size_t end = said.find('\n', at);
+        end = end == std::string::npos ? said.size() : end + 1;
+        const std::string_view line(said.data() + at, end - at);
+        if (line.starts_with("[error]") || line.starts_with("[warning]") ||
+            line.starts_with("[info]") || line.starts_with("[debug]"))
+            std::fwrite(line.data(), 1, line.size(), stderr);
+        else
+            noise.append(line);
+        at = end;
+    }
+    if (!noise.empty()) Log::Debug(Str("audio: the sound system said while opening:\n", noise));
     if (!opened) return nullptr;
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
     const int allocated = Mix_AllocateChannels(std::max(channels, 1));

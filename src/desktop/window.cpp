@@ -1,5 +1,6 @@
 #include "desktop/window.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include <SDL.h>
@@ -55,37 +56,29 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.Hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    for (int samples : {options.Samples, 0}) {
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
-        w->m_window =
-            SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.Width, options.Height, flags);
-        if (w->m_window) w->m_context = SDL_GL_CreateContext(w->m_window);
-        // A software rasteriser multisamples at a few frames a second: smooth edges are not
-        // worth that, so it gets a plain framebuffer.
-        if (w->m_context && samples > 1 && IsSoftwareRenderer()) {
-            SDL_GL_DeleteContext(w->m_context);
-            SDL_DestroyWindow(w->m_window);
-            w->m_context = nullptr;
-            w->m_window = nullptr;
-            continue;
-        }
-        if (w->m_context) break;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    w->m_window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, options.Width, options.Height, flags);
+    if (w->m_window) w->m_context = SDL_GL_CreateContext(w->m_window);
+    if (!w->m_context) {
         error = std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError();
         if (w->m_window) SDL_DestroyWindow(w->m_window);
         w->m_window = nullptr;
-        if (samples <= 1) break;
-    }
-    if (!w->m_context) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
+    }
+    if (options.Samples > 1 && !IsSoftwareRenderer()) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        w->m_samples = std::min(options.Samples, int(most));
+        if (w->m_samples <= 1) w->m_samples = 0;
     }
     error.clear();
     if (!options.IconFile.empty()) w->m_hasIcon = SetIcon(w->m_window, options.IconFile);
@@ -98,7 +91,11 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 }
 
 Window::~Window() {
-    if (m_context) SDL_GL_DeleteContext(m_context);
+    if (m_context) {
+        SDL_GL_MakeCurrent(m_window, m_context);
+        DeleteMultisampleTarget();
+        SDL_GL_DeleteContext(m_context);
+    }
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -115,6 +112,58 @@ void Window::PollEvents(std::vector<DesktopInputEvent>& out) {
                 out[i].KeyCode == DesktopInputEvent::Key::F11)
                 SetFullscreen(!m_fullscreen);
     }
+}
+
+bool Window::SizeMultisampleTarget(glm::ivec2 size) {
+    if (m_msFbo && size == m_msSize) return true;
+    DeleteMultisampleTarget();
+    if (size.x <= 0 || size.y <= 0) return false;
+    glGenFramebuffers(1, &m_msFbo);
+    glGenRenderbuffers(1, &m_msColor);
+    glGenRenderbuffers(1, &m_msDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_msDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_DEPTH_COMPONENT24, size.x,
+                                     size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_msFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_msColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_msDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        ls::Log::Warning(ls::Str("window: no ", m_samples,
+                                 "x multisampled framebuffer; drawing without multisampling"));
+        DeleteMultisampleTarget();
+        m_samples = 0;
+        return false;
+    }
+    m_msSize = size;
+    return true;
+}
+
+void Window::DeleteMultisampleTarget() {
+    if (!m_msFbo) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &m_msFbo);
+    glDeleteRenderbuffers(1, &m_msColor);
+    glDeleteRenderbuffers(1, &m_msDepth);
+    m_msFbo = m_msColor = m_msDepth = 0;
+    m_msSize = glm::ivec2(0);
+}
+
+void Window::BeginFrame() {
+    if (m_samples > 1 && SizeMultisampleTarget(DrawableSize()))
+        glBindFramebuffer(GL_FRAMEBUFFER, m_msFbo);
+    else
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Window::EndFrame() {
+    if (!m_msFbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m_msSize.x, m_msSize.y, 0, 0, m_msSize.x, m_msSize.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Window::SwapBuffers() {

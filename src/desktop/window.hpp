@@ -1,7 +1,12 @@
 #pragma once
 // The game's window: SDL2 with an OpenGL 3.3 core context, portrait 720x1280 by default,
 // resizable, F11 for full screen, vsync when the driver allows it. The app's main loop drives
-// it: PollEvents, draw with GlRenderer at DrawableSize, SwapBuffers.
+// it: PollEvents, BeginFrame, draw with GlRenderer at DrawableSize, EndFrame, SwapBuffers.
+//
+// The window's own framebuffer is single-sampled, so it is made once whatever the driver turns
+// out to be. Smooth edges come from a multisampled framebuffer the frame is drawn into between
+// BeginFrame and EndFrame, on a hardware renderer only: a software rasteriser multisamples at a
+// few frames a second, so there the frame goes straight into the window.
 
 #include <memory>
 #include <string>
@@ -21,7 +26,7 @@ struct WindowOptions {
     int Height = 1280;
     bool Fullscreen = false;
     bool VSync = true;
-    int Samples = 4;      // multisampling for smooth edges; falls back to none if refused
+    int Samples = 4;      // multisampling for smooth edges; none on a software renderer
     bool Hidden = false;  // for tests and recording
     std::string IconFile; // a PNG for the title bar and task switcher; none when empty
 };
@@ -36,7 +41,15 @@ public:
 
     // Appends this frame's input. F11 also toggles full screen here (and is still reported).
     void PollEvents(std::vector<DesktopInputEvent>& out);
+    // Binds the framebuffer this frame is drawn into (the multisampled one, sized to the
+    // window, or the window's own).
+    void BeginFrame();
+    // Resolves the frame into the window's framebuffer and leaves that bound, to read back
+    // (screenshots) or swap.
+    void EndFrame();
     void SwapBuffers();
+    // The samples per pixel frames are drawn with: 0 when they go straight into the window.
+    int Samples() const { return m_samples; }
     // Pixels of the GL framebuffer: what GlRenderer::Draw and pointer positions use.
     glm::ivec2 DrawableSize() const;
 
@@ -51,12 +64,19 @@ public:
 
 private:
     Window() = default;
+    bool SizeMultisampleTarget(glm::ivec2 size);
+    void DeleteMultisampleTarget();
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr; // SDL_GLContext
     bool m_fullscreen = false;
     bool m_vsync = false;
     bool m_hasIcon = false;
+    int m_samples = 0;
+    unsigned m_msFbo = 0; // the multisampled framebuffer and its colour and depth buffers
+    unsigned m_msColor = 0;
+    unsigned m_msDepth = 0;
+    glm::ivec2 m_msSize{0};
     InputTranslator m_input;
 };
 

@@ -52,6 +52,8 @@ struct FontAtlas::Impl {
 
 FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
+FontAtlas::FontAtlas(FontAtlas&&) noexcept = default;
+FontAtlas& FontAtlas::operator=(FontAtlas&&) noexcept = default;
 
 bool FontAtlas::IsLoaded() const {
     return m_impl != nullptr;

@@ -32,8 +32,11 @@ public:
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
+    FontAtlas(FontAtlas&&) noexcept;
+    FontAtlas& operator=(FontAtlas&&) noexcept;
 
     // Reads the font and bakes Latin-1 plus common punctuation. False with `error` naming the file.
+    // Touches no GL: it may run on any thread, before a context exists.
     bool Load(const std::string& ttfPath, std::string& error);
     bool IsLoaded() const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -43,6 +44,41 @@ glm::vec4 ToVec4(const Color& c) {
 glm::vec3 ToVec3(const Color& c) {
     return {c.r, c.g, c.b};
 }
+
+// Radius of a sphere around each unit primitive's centre holding all of it (PrimitiveMesh
+// order: box, sphere, cylinder, capsule, plane, quad).
+constexpr float kBoundingRadius[] = {0.8661f, 0.5001f, 0.7072f, 1.0001f, 7.0711f, 0.7072f};
+
+// The view volume's six planes, from the view-projection matrix, to leave out what cannot show:
+// on a software rasteriser every vertex of a street behind the camera costs as if it showed.
+class Frustum {
+public:
+    explicit Frustum(const glm::mat4& viewProjection) {
+        const glm::mat4 m = glm::transpose(viewProjection); // rows of the matrix as columns
+        const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1],
+                                     m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+        for (int i = 0; i < 6; ++i) {
+            const float length = glm::length(glm::vec3(planes[i]));
+            m_planes[i] = length > 0 ? planes[i] / length : glm::vec4(0, 0, 0, 1);
+        }
+    }
+    // False only when a sphere of `unitRadius` around the model's origin, scaled by it, lies
+    // wholly outside one plane.
+    bool MayShow(const glm::mat4& model, float unitRadius) const {
+        const float scale =
+            std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+        const glm::vec3 centre(model[3]);
+        const float radius = unitRadius * scale;
+        for (const glm::vec4& p : m_planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+
+private:
+    glm::vec4 m_planes[6];
+};
 
 void* Offset(size_t bytes) {
     return reinterpret_cast<void*>(bytes);
@@ -147,7 +183,10 @@ GlRenderer::Impl::~Impl() {
 
 bool GlRenderer::Impl::Init(std::string& error, const RendererOptions& options) {
     if (!CheckContext(error)) return false;
-    if (!Font.Load(options.FontPath, error)) return false;
+    if (options.Font && options.Font->IsLoaded())
+        Font = std::move(*options.Font);
+    else if (!Font.Load(options.FontPath, error))
+        return false;
     if (!CompilePrograms(error)) return false;
     glGenBuffers(1, &QuadIbo);
     EnsureQuadIndices(256);
@@ -314,10 +353,15 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices
         // Sort every mesh into its bucket once, for both passes.
         for (auto& b : Buckets)
             b.clear();
+        const Frustum frustum(camera.ViewProjection);
         for (const MeshDraw& d : frame.meshes) {
             if (d.color.a <= 0) continue;
             const auto mesh = size_t(d.mesh);
             if (mesh >= size_t(PrimitiveMeshCount)) continue;
+            if (!frustum.MayShow(d.model, kBoundingRadius[mesh])) {
+                ++Stats.MeshesCulled;
+                continue;
+            }
             const glm::mat3 m3(d.model);
             const float det = glm::determinant(m3);
             const glm::mat3 n3 = std::abs(det) > 1e-12f ? glm::inverseTranspose(m3) : glm::mat3(1);

@@ -29,6 +29,7 @@ struct RenderStats {
     int UiDrawCalls = 0;
 
     int MeshInstances = 0;
+    int MeshesCulled = 0; // wholly outside the view: not drawn
     int Sprites = 0;
     int Billboards = 0;
     int LabelGlyphs = 0;
@@ -39,6 +40,9 @@ struct RenderStats {
 
 struct RendererOptions {
     std::string FontPath; // the HUD font: <content>/ContentFontFile
+    // The same font already baked (the window bakes it on a thread while it opens): taken over
+    // instead of reading FontPath when it is loaded.
+    std::shared_ptr<FontAtlas> Font = nullptr;
 };
 
 class GlRenderer {

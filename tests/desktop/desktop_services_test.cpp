@@ -1,8 +1,10 @@
 // The desktop's vibration and sound fallbacks: a pop rumbles a connected controller (SDL's
 // virtual one here) and does nothing without one; no sound card means silent play with one
 // warning, and IsPlaying still answers by the clip's length.
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include "desktop/controller_rumble.hpp"
 #include "desktop/desktop_audio.hpp"
 #include "platform/audio/audio_device.hpp"
+#include "platform/audio/wav.hpp"
 #include "platform/register/install.hpp"
 #include "platform/scene/log.hpp"
 #include "platform/services/haptics.hpp"
@@ -96,6 +99,12 @@ TEST(DesktopAudio, WithoutASoundCardPlaysSilentlyWithOneWarning) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     LogCapture log;
     auto device = MakeDesktopAudio();
+    // The sound card opens on a thread of its own; the device tells how that went in a Tick.
+    for (int i = 0; i < 1000 && log.Count(LogLevel::Warning) == 0; ++i) {
+        EXPECT_EQ(device->Name(), "null"); // silent meanwhile
+        device->Tick(0.01);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     if (before)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else
@@ -105,6 +114,43 @@ TEST(DesktopAudio, WithoutASoundCardPlaysSilentlyWithOneWarning) {
     EXPECT_EQ(device->Name(), "null");
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// With a sound card (SDL's dummy one), what starts while it opens still plays once it has: the
+// music (a loop) moves over; a short sound started before ends on the silent clock.
+TEST(DesktopAudio, OpensOnItsOwnThreadAndTheMusicCarriesOn) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto device = MakeDesktopAudio();
+    PcmData pcm;
+    pcm.SampleRate = 22050;
+    pcm.Channels = 1;
+    pcm.Samples.assign(2205, 1000); // 0.1 s
+    const AudioClipHandle clip = device->LoadClip("tone", pcm);
+    ASSERT_NE(clip, 0u);
+    const VoiceHandle music = device->StartVoice(clip, 0.5f, true);
+    const VoiceHandle blip = device->StartVoice(clip, 1.0f, false);
+    for (int i = 0; i < 1000 && device->Name() == "null"; ++i) {
+        device->Tick(0.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (before)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    if (device->Name() == "null") GTEST_SKIP() << "SDL's dummy sound driver did not open";
+
+    EXPECT_TRUE(device->IsSounding(music));
+    EXPECT_TRUE(device->IsSounding(blip)); // its 0.1 s have not passed on the old clock
+    device->Tick(0.2);
+    EXPECT_FALSE(device->IsSounding(blip));
+    EXPECT_TRUE(device->IsSounding(music));
+    const VoiceHandle after = device->StartVoice(clip, 1.0f, true);
+    EXPECT_TRUE(device->IsSounding(after));
+    EXPECT_NE(after, music);
+    device->StopVoice(music);
+    EXPECT_FALSE(device->IsSounding(music));
 }
 
 } // namespace

@@ -261,8 +261,8 @@ TEST(GlRenderer, ManyObjectsCostFewDrawCalls) {
     }
     gl->Renderer.Draw(f, W, H);
     const RenderStats stats = gl->Renderer.LastStats();
-    EXPECT_EQ(stats.MeshInstances, 584);
-    EXPECT_EQ(stats.MeshDrawCalls, 3); // boxes, cylinders, spheres
+    EXPECT_EQ(stats.MeshInstances + stats.MeshesCulled, 584); // some lie outside the view
+    EXPECT_EQ(stats.MeshDrawCalls, 3);                        // boxes, cylinders, spheres
     EXPECT_EQ(stats.UiDrawCalls, 1);
     EXPECT_EQ(stats.UiRects, 41);
     EXPECT_LE(stats.DrawCalls, 6);
@@ -455,7 +455,8 @@ TEST(GlRenderer, BadDataDrawsWhatItCan) {
     f.billboards.push_back({{0, 1, 5}, {0, 0, 0}, 0.5f, 3, Color::White()}); // a streak at rest
     gl->Renderer.Draw(f, W, H);
     const RenderStats stats = gl->Renderer.LastStats();
-    EXPECT_EQ(stats.MeshInstances, 6); // the unknown mesh is left out
+    // The unknown mesh is left out; of the rest, what the odd camera cannot show is culled.
+    EXPECT_EQ(stats.MeshInstances + stats.MeshesCulled, 6);
     EXPECT_EQ(stats.UiRects, 1);
     EXPECT_EQ(stats.Billboards, 1);
     // A mirrored box keeps its outside faces: culling follows the mirroring (culling the
@@ -487,6 +488,24 @@ TEST(GlRenderer, ShadersAreValidGlslEs) {
     EXPECT_TRUE(Near(PixelAt(image, W, W / 2, 0), ToRgb(SkyAt(f, 0, H)), 3));
     const glm::ivec2 pill = CanvasPixel(f, {540 - 270, 1500}, W, H);
     EXPECT_TRUE(Near(PixelAt(image, W, pill.x, pill.y), ToRgb(Green), 2));
+}
+
+// What lies wholly outside the view is left out before drawing; what shows even in part is drawn
+// as before. The picture is the same either way.
+TEST(GlRenderer, LeavesOutWhatCannotShow) {
+    constexpr int W = 180, H = 320;
+    LS_REQUIRE_GL(gl, GlApi::Desktop, W, H);
+    RenderFrame f = StreetFrame(); // the camera at z = -7 looks along +Z
+    gl->Renderer.Draw(f, W, H);
+    const std::vector<uint8_t> before = gl->Context->ReadRgba();
+    f.meshes.push_back({PrimitiveMesh::Box, Place({0, 1, -20}, {2, 2, 2}), Yellow});    // behind
+    f.meshes.push_back({PrimitiveMesh::Sphere, Place({60, 1, 12}, {2, 2, 2}), Yellow}); // far right
+    f.meshes.push_back({PrimitiveMesh::Plane, Place({0, -1, 900}, {1, 1, 1}), Yellow}); // past far
+    gl->Renderer.Draw(f, W, H);
+    const RenderStats stats = gl->Renderer.LastStats();
+    EXPECT_EQ(stats.MeshesCulled, 3);
+    EXPECT_EQ(stats.MeshInstances, 4); // the road and its boxes, the road longer than the view
+    EXPECT_EQ(gl->Context->ReadRgba(), before);
 }
 
 } // namespace

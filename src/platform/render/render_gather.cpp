@@ -23,22 +23,25 @@ void GatherScene(World& world, RenderFrame& frame) {
         frame.light = {};
     }
 
-    for (const MeshRenderer* r : world.FindAllActive<MeshRenderer>())
-        frame.meshes.push_back({r->Mesh, r->GetTransform().LocalToWorld(), r->DrawColor()});
+    // Scene order, read from the World's registry: no search, no sort, no allocation once the
+    // frame's vectors have grown.
+    world.ForEachActive<MeshRenderer>([&](const MeshRenderer& r) {
+        frame.meshes.push_back({r.Mesh, r.GetTransform().LocalToWorld(), r.DrawColor()});
+    });
 
-    for (const SpriteRenderer* r : world.FindAllActive<SpriteRenderer>()) {
-        if (r->Tint.a <= 0) continue;
-        frame.sprites.push_back({r->GetTransform().LocalToWorld(), r->Tint, r->Shape});
-    }
+    world.ForEachActive<SpriteRenderer>([&](const SpriteRenderer& r) {
+        if (r.Tint.a <= 0) return;
+        frame.sprites.push_back({r.GetTransform().LocalToWorld(), r.Tint, r.Shape});
+    });
 
-    for (const ParticleEffect* p : world.FindAllActive<ParticleEffect>())
-        p->Gather(frame.billboards);
+    world.ForEachActive<ParticleEffect>(
+        [&](const ParticleEffect& p) { p.Gather(frame.billboards); });
 
-    for (const TextLabel3D* l : world.FindAllActive<TextLabel3D>()) {
-        if (l->Text.empty() || l->Tint.a <= 0) continue;
-        const Transform& t = l->GetTransform();
-        frame.texts.push_back({t.GetPosition(), l->Text, l->Size * t.GetLossyScale().y, l->Tint});
-    }
+    world.ForEachActive<TextLabel3D>([&](const TextLabel3D& l) {
+        if (l.Text.empty() || l.Tint.a <= 0) return;
+        const Transform& t = l.GetTransform();
+        frame.texts.push_back({t.GetPosition(), l.Text, l.Size * t.GetLossyScale().y, l.Tint});
+    });
 }
 
 const RenderFrame& RenderGather::Gather(World& world) {

@@ -8,6 +8,8 @@ const TypeInfo& Component::StaticType() {
     static const TypeInfo& type = []() -> const TypeInfo& {
         TypeInfo& t = detail::NewType("Component", &Object::StaticType());
         t.IsComponent = true;
+        t.CppType = &typeid(Component);
+        t.Hooks = 0;
         return t;
     }();
     return type;

@@ -62,10 +62,14 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class HookList;
 
     GameObject* m_gameObject = nullptr;
-    uint32_t m_worldIndex = 0;  // place in the World's update list
+    uint64_t m_seq = 0;         // creation order, the order of the per-frame hooks
     uint32_t m_activeIndex = 0; // place in the registry of active components
+    uint8_t m_hooks = 0;        // the per-frame hooks its class overrides (ComponentHook bits)
+    uint8_t m_hooksListed = 0;  // the World's hook lists that hold an entry for it
+    uint8_t m_hooksOn = 0;      // ... and those whose entry is current
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;

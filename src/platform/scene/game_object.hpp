@@ -93,6 +93,11 @@ private:
     bool m_destroyMarked = false;
     bool m_underConstruction = false;
     uint32_t m_ownerIndex = 0; // place in the World's list of owned objects
+    // Scene order (roots in order, depth first), kept by the World: neighbours, and a label
+    // that grows along it so two objects compare in O(1).
+    GameObject* m_orderPrev = nullptr;
+    GameObject* m_orderNext = nullptr;
+    uint64_t m_orderLabel = 0;
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
 };

@@ -33,6 +33,7 @@
 namespace ls {
 
 using Json = nlohmann::json;
+class Component;
 
 template <class C> class FieldTable;
 
@@ -320,8 +321,10 @@ namespace detail {
 TypeInfo& NewType(std::string name, const TypeInfo* base);
 }
 
-template <class C, class B> const TypeInfo& MakeType(const char* name) {
+template <class C, class B> const TypeInfo& MakeType(const char* name, uint8_t hooks) {
     TypeInfo& type = detail::NewType(name, &B::StaticType());
+    type.CppType = &typeid(C);
+    type.Hooks = hooks;
     if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>)
         type.Create = [] { return std::unique_ptr<Object>(new C()); };
     if constexpr (detail::HasOwnReflect<C>) {
@@ -333,12 +336,30 @@ template <class C, class B> const TypeInfo& MakeType(const char* name) {
 
 } // namespace ls
 
+// Whether Class overrides Component::Hook, as a ComponentHook bit. Written out inside the class
+// (the macro below), so a private override counts; a hook Class cannot name (hidden privately
+// by a base) counts as overridden.
+#define LS_HOOK_BIT(Class, Hook, Bit)                                                              \
+    ([]<class C_>() constexpr                                                                      \
+         ->uint8_t {                                                                               \
+             if constexpr (requires { &C_::Hook; })                                                \
+                 return std::is_same_v<decltype(&C_::Hook), void (::ls::Component::*)()> ? 0       \
+                                                                                         : (Bit);  \
+             else                                                                                  \
+                 return (Bit);                                                                     \
+         }                                                                                         \
+         .template operator()<Class>())
+
 // Inside a class derived from Object: its run-time type, named as content writes it.
 #define LS_OBJECT(Class, BaseClass, FullName)                                                      \
 public:                                                                                            \
     using Super = BaseClass;                                                                       \
     static const ::ls::TypeInfo& StaticType() {                                                    \
-        static const ::ls::TypeInfo& s_type = ::ls::MakeType<Class, BaseClass>(FullName);          \
+        static const ::ls::TypeInfo& s_type = ::ls::MakeType<Class, BaseClass>(                    \
+            FullName, uint8_t(LS_HOOK_BIT(Class, Start, ::ls::ComponentHook::Start) |              \
+                              LS_HOOK_BIT(Class, FixedUpdate, ::ls::ComponentHook::FixedUpdate) |  \
+                              LS_HOOK_BIT(Class, Update, ::ls::ComponentHook::Update) |            \
+                              LS_HOOK_BIT(Class, LateUpdate, ::ls::ComponentHook::LateUpdate)));   \
         return s_type;                                                                             \
     }                                                                                              \
     const ::ls::TypeInfo& GetType() const override {                                               \

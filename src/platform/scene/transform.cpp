@@ -225,12 +225,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         DetachFromParent();
     else
         std::erase(world.m_roots, &self);
+    world.MoveInOrder(self, parent);
     m_parent = parent;
     if (parent)
         parent->m_children.push_back(this);
     else
         world.m_roots.push_back(&self);
-    world.OrderChanged();
 
     if (worldPositionStays) {
         m_localPosition = parent ? parent->InverseTransformPoint(pos) : pos;

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -67,6 +68,12 @@ struct FieldInfo {
     double Max = std::numeric_limits<double>::infinity();
 };
 
+// The per-frame hooks a component class overrides: the World visits a component only in the
+// phases it has work in. A bit set without an override costs a call to an empty hook, never more.
+namespace ComponentHook {
+constexpr uint8_t Start = 1, FixedUpdate = 2, Update = 4, LateUpdate = 8, All = 15;
+} // namespace ComponentHook
+
 struct TypeInfo {
     std::string Name; // full name as authored, e.g. "BrindleSDK.GameManager"
     const TypeInfo* Base = nullptr;
@@ -74,7 +81,11 @@ struct TypeInfo {
     bool IsComponent = false;
     bool IsAsset = false;
     std::function<std::unique_ptr<Object>()> Create; // empty for abstract types and records
-    std::vector<FieldInfo> Fields;                   // own fields, in declaration order
+    // The C++ class that declared this type, and the hooks it overrides. An object whose class
+    // declares no type of its own (a subclass without LS_OBJECT) counts as overriding them all.
+    const std::type_info* CppType = nullptr;
+    uint8_t Hooks = ComponentHook::All;
+    std::vector<FieldInfo> Fields; // own fields, in declaration order
     // Every type that derives from this one, itself first. Filled as types come into use.
     mutable std::vector<const TypeInfo*> Descendants;
 

@@ -1,6 +1,7 @@
 #include "platform/scene/world.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/scene/time.hpp"
 
@@ -143,18 +144,44 @@ void World::FinishConstruction(GameObject& root) {
 
 void World::Adopt(GameObject& go, Transform* parent) {
     Transform& t = go.GetTransform();
+    // A new object comes last among its parent's descendants (or last of all, as a root).
+    LinkInOrder(go, go, 1, parent ? &LastInSubtree(parent->GetGameObject()) : m_orderLast);
     t.m_parent = parent;
     if (parent)
         parent->m_children.push_back(&t);
     else
         m_roots.push_back(&go);
     t.MarkDirty();
-    OrderChanged();
 }
 
 void World::RegisterComponent(Component& c) {
-    c.m_worldIndex = uint32_t(m_components.size());
-    m_components.push_back(&c);
+    c.m_seq = m_nextSeq++;
+    // A class without a type of its own (no LS_OBJECT) may override any hook.
+    const TypeInfo& type = c.GetType();
+    c.m_hooks = type.CppType && *type.CppType == typeid(c) ? type.Hooks : ComponentHook::All;
+}
+
+void World::Release(Component& c) {
+    RemoveFromRegistry(c);
+    m_startList.Forget(c);
+    m_fixedUpdateList.Forget(c);
+    m_updateList.Forget(c);
+    m_lateUpdateList.Forget(c);
+}
+
+void World::JoinHookLists(Component& c) {
+    if (c.m_destroyMarked) return;
+    if (!c.m_started) m_startList.Add(c);
+    if (c.m_hooks & ComponentHook::FixedUpdate) m_fixedUpdateList.Add(c);
+    if (c.m_hooks & ComponentHook::Update) m_updateList.Add(c);
+    if (c.m_hooks & ComponentHook::LateUpdate) m_lateUpdateList.Add(c);
+}
+
+void World::LeaveHookLists(Component& c) {
+    m_startList.Remove(c);
+    m_fixedUpdateList.Remove(c);
+    m_updateList.Remove(c);
+    m_lateUpdateList.Remove(c);
 }
 
 void World::Destroy(Object& object) {
@@ -178,6 +205,7 @@ void World::Destroy(Object& object) {
         }
         c->m_destroyMarked = true;
         RemoveFromRegistry(*c); // like GetComponent, searches stop finding it at once
+        LeaveHookLists(*c);
         m_pendingDestroy.push_back(c->Handle());
     } else {
         Log::Error(Str("Destroy: '", object.GetName(), "' is not a scene object"));
@@ -235,16 +263,13 @@ void World::DestroyNow(GameObject& root) {
         t.DetachFromParent();
     else
         std::erase(m_roots, &root);
-    OrderChanged();
 
     for (size_t i = all.size(); i-- > 0;) {
         if (!detail::IsLive(handles[i])) continue;
         GameObject* o = all[i];
-        for (auto& c : o->m_components) {
-            RemoveFromRegistry(*c);
-            m_components[c->m_worldIndex] = nullptr;
-        }
-        m_componentsHaveHoles = true;
+        for (auto& c : o->m_components)
+            Release(*c);
+        UnlinkFromOrder(*o, *o);
         uint32_t idx = o->m_ownerIndex;
         auto last = std::move(m_objects.back());
         m_objects.pop_back();
@@ -263,9 +288,7 @@ void World::DestroyComponentNow(Component& c) {
     if (!detail::IsLive(h)) return;
     if (c.m_awoken) Guarded(&c, "OnDestroy", [&] { c.OnDestroy(); });
     if (!detail::IsLive(h)) return;
-    RemoveFromRegistry(c);
-    m_components[c.m_worldIndex] = nullptr;
-    m_componentsHaveHoles = true;
+    Release(c);
     auto& list = c.m_gameObject->m_components;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == &c) {
@@ -339,6 +362,7 @@ void World::Activate(GameObject& root) {
             }
             if (c->m_enabled && !c->m_live && o->m_activeInHierarchy) {
                 c->m_live = true;
+                JoinHookLists(*c);
                 Guarded(c, "OnEnable", [&] { c->OnEnable(); });
                 if (!detail::IsLive(handles[i])) break;
             }
@@ -379,6 +403,7 @@ void World::EnableComponent(Component& c) {
         Guarded(&c, "Awake", [&] { c.Awake(); });
     }
     c.m_live = true;
+    JoinHookLists(c);
     Guarded(&c, "OnEnable", [&] { c.OnEnable(); });
 }
 
@@ -386,108 +411,8 @@ void World::DisableComponent(Component& c) {
     RemoveFromRegistry(c);
     if (!c.m_live) return;
     c.m_live = false;
+    LeaveHookLists(c);
     Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
-}
-
-// ---- registry of active components --------------------------------------------------------------
-
-World::TypeSlot& World::SlotOf(const TypeInfo& type) {
-    if (m_registry.size() <= type.Id)
-        m_registry.resize(std::max<size_t>(type.Id + 1, TypeInfo::IdCount()));
-    return m_registry[type.Id];
-}
-
-void World::AddToRegistry(Component& c) {
-    if (c.m_registered || !c.m_enabled || c.m_destroyMarked || !c.m_gameObject->m_activeInHierarchy)
-        return;
-    const TypeInfo& type = c.GetType();
-    TypeSlot& slot = SlotOf(type);
-    c.m_activeIndex = uint32_t(slot.active.size());
-    slot.active.push_back(&c);
-    c.m_registered = true;
-    for (const TypeInfo* t = &type; t; t = t->Base)
-        ++SlotOf(*t).version;
-}
-
-void World::RemoveFromRegistry(Component& c) {
-    if (!c.m_registered) return;
-    const TypeInfo& type = c.GetType();
-    TypeSlot& slot = SlotOf(type);
-    Component* last = slot.active.back();
-    slot.active[c.m_activeIndex] = last;
-    last->m_activeIndex = c.m_activeIndex;
-    slot.active.pop_back();
-    c.m_registered = false;
-    for (const TypeInfo* t = &type; t; t = t->Base)
-        ++SlotOf(*t).version;
-}
-
-namespace {
-// Scene order as a key compared lexicographically: root index and sibling indices from the root
-// down (each + 1), a 0 that ends the path, then the component's index. The 0 puts an object's
-// own components before any of its children's, whatever the component index.
-std::vector<uint32_t> SceneOrderKey(const Component& c, const std::vector<GameObject*>& roots) {
-    std::vector<uint32_t> key;
-    const GameObject& go = c.GetGameObject();
-    const auto& comps = go.Components();
-    for (size_t i = 0; i < comps.size(); ++i)
-        if (comps[i].get() == &c) key.push_back(uint32_t(i));
-    key.push_back(0);
-    const Transform* t = &go.GetTransform();
-    while (t->GetParent()) {
-        key.push_back(uint32_t(t->GetSiblingIndex()) + 1);
-        t = t->GetParent();
-    }
-    auto it = std::find(roots.begin(), roots.end(), &t->GetGameObject());
-    key.push_back(uint32_t(it - roots.begin()) + 1);
-    std::reverse(key.begin(), key.end());
-    return key;
-}
-} // namespace
-
-Component* World::FindFirstActive(const TypeInfo& type) {
-    TypeSlot& q = SlotOf(type);
-    if (q.cachedVersion == q.version && (!q.cachedMany || q.cachedOrder == m_orderVersion))
-        return q.cached;
-
-    Component* best = nullptr;
-    std::vector<uint32_t> bestKey;
-    int found = 0;
-    for (const TypeInfo* d : type.Descendants) {
-        for (Component* c : SlotOf(*d).active) {
-            ++found;
-            if (!best) {
-                best = c;
-                continue;
-            }
-            if (bestKey.empty()) bestKey = SceneOrderKey(*best, m_roots);
-            auto key = SceneOrderKey(*c, m_roots);
-            if (key < bestKey) {
-                best = c;
-                bestKey = std::move(key);
-            }
-        }
-    }
-    TypeSlot& slot = SlotOf(type); // SlotOf may have grown the registry
-    slot.cached = best;
-    slot.cachedVersion = slot.version;
-    slot.cachedOrder = m_orderVersion;
-    slot.cachedMany = found > 1;
-    return best;
-}
-
-std::vector<Component*> World::FindAllActive(const TypeInfo& type) const {
-    std::vector<std::pair<std::vector<uint32_t>, Component*>> keyed;
-    for (const TypeInfo* d : type.Descendants)
-        if (d->Id < m_registry.size())
-            for (Component* c : m_registry[d->Id].active)
-                keyed.emplace_back(SceneOrderKey(*c, m_roots), c);
-    std::sort(keyed.begin(), keyed.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Component*> out;
-    for (auto& k : keyed)
-        out.push_back(k.second);
-    return out;
 }
 
 // ---- timers
@@ -514,28 +439,70 @@ void World::Step(float realDeltaTime) {
     time.UnscaledNow += time.UnscaledDeltaTime;
     ++time.FrameCount;
 
+    RunInput();      // 1. input: the UI routes pointer events
+    RunFixedSteps(); // 2. fixed steps: FixedUpdate, then physics and trigger events
+    RunStart();      // 3. start: Start for components that have not started
+    RunUpdate();     // 4. update
+    RunAdvance();    // 5. advance: tweens and delayed calls, then repeating timers
+    RunLateUpdate(); // 6. late update
+    RunRender();     // 7. render: the render data is gathered
+    RunEndOfFrame(); // 8. end of frame: marked objects go
+}
+
+// Calls a per-frame hook of every started component on `list`. Components made during the
+// phase wait for the next frame, as they always have.
+template <class F> void World::WalkStarted(HookList& list, const char* hook, F&& call) {
+    list.Walk(m_nextSeq, [&](Component& c) {
+        if (c.m_started) Guarded(&c, hook, [&] { call(c); });
+    });
+    list.Tidy();
+}
+
+void World::RunInput() {
     for (auto& s : m_systems)
         s->OnInput(*this);
+}
 
-    RunFixedSteps();
-
-    size_t n = m_components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
-        if (!c || c->m_started || !c->IsActiveAndEnabled()) continue;
-        c->m_started = true;
-        Guarded(c, "Start", [&] { c->Start(); });
+void World::RunFixedSteps() {
+    ls::Time& time = m_time;
+    if (time.TimeScale <= 0) return;
+    m_fixedAccumulator += time.DeltaTime;
+    const float frameDelta = time.DeltaTime;
+    // A small tolerance so 0.02 accumulated from float frame times still makes whole steps.
+    while (m_fixedAccumulator >= double(time.FixedDeltaTime) - 1e-6) {
+        m_fixedAccumulator -= time.FixedDeltaTime;
+        time.InFixedStep = true;
+        time.DeltaTime = time.FixedDeltaTime;
+        time.FixedNow += time.FixedDeltaTime;
+        WalkStarted(m_fixedUpdateList, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+        for (auto& s : m_systems)
+            s->OnPhysicsStep(*this, time.FixedDeltaTime);
+        time.InFixedStep = false;
+        time.DeltaTime = frameDelta;
     }
+}
 
-    n = m_components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
-        if (c && c->m_started && c->IsActiveAndEnabled())
-            Guarded(c, "Update", [&] { c->Update(); });
-    }
+void World::RunStart() {
+    m_startList.Walk(m_nextSeq, [&](Component& c) {
+        c.m_started = true;
+        m_startList.Remove(c);
+        if (c.m_hooks & ComponentHook::Start) Guarded(&c, "Start", [&] { c.Start(); });
+    });
+    m_startList.Tidy();
+}
 
+void World::RunUpdate() {
+    WalkStarted(m_updateList, "Update", [](Component& c) { c.Update(); });
+}
+
+void World::RunAdvance() {
     for (auto& s : m_systems)
-        s->OnAdvance(*this, time.DeltaTime, time.UnscaledDeltaTime);
+        s->OnAdvance(*this, m_time.DeltaTime, m_time.UnscaledDeltaTime);
+    RunTimers();
+}
+
+void World::RunTimers() {
+    const ls::Time& time = m_time;
     size_t timerCount = m_timers.size();
     for (size_t i = 0; i < timerCount; ++i) {
         // Index, not reference: a callback may add timers and grow the vector.
@@ -552,42 +519,15 @@ void World::Step(float realDeltaTime) {
         }
     }
     std::erase_if(m_timers, [](const Timer& t) { return !t.owner; });
-
-    n = m_components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
-        if (c && c->m_started && c->IsActiveAndEnabled())
-            Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
-    }
-
-    for (auto& s : m_systems)
-        s->OnRender(*this);
-
-    RunEndOfFrame();
 }
 
-void World::RunFixedSteps() {
-    ls::Time& time = m_time;
-    if (time.TimeScale <= 0) return;
-    m_fixedAccumulator += time.DeltaTime;
-    const float frameDelta = time.DeltaTime;
-    // A small tolerance so 0.02 accumulated from float frame times still makes whole steps.
-    while (m_fixedAccumulator >= double(time.FixedDeltaTime) - 1e-6) {
-        m_fixedAccumulator -= time.FixedDeltaTime;
-        time.InFixedStep = true;
-        time.DeltaTime = time.FixedDeltaTime;
-        time.FixedNow += time.FixedDeltaTime;
-        size_t n = m_components.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = m_components[i];
-            if (c && c->m_started && c->IsActiveAndEnabled())
-                Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); });
-        }
-        for (auto& s : m_systems)
-            s->OnPhysicsStep(*this, time.FixedDeltaTime);
-        time.InFixedStep = false;
-        time.DeltaTime = frameDelta;
-    }
+void World::RunLateUpdate() {
+    WalkStarted(m_lateUpdateList, "LateUpdate", [](Component& c) { c.LateUpdate(); });
+}
+
+void World::RunRender() {
+    for (auto& s : m_systems)
+        s->OnRender(*this);
 }
 
 void World::RunEndOfFrame() {
@@ -600,22 +540,8 @@ void World::RunEndOfFrame() {
             DestroyComponentNow(*c);
     }
     m_pendingDestroy.clear();
-    Compact();
     for (auto& s : m_systems)
         s->OnEndOfFrame(*this);
-}
-
-void World::Compact() {
-    if (!m_componentsHaveHoles) return;
-    size_t out = 0;
-    for (size_t i = 0; i < m_components.size(); ++i) {
-        Component* c = m_components[i];
-        if (!c) continue;
-        c->m_worldIndex = uint32_t(out);
-        m_components[out++] = c;
-    }
-    m_components.resize(out);
-    m_componentsHaveHoles = false;
 }
 
 } // namespace ls

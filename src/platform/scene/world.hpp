@@ -23,6 +23,7 @@
 #include "platform/scene/asset.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/guarded.hpp"
+#include "platform/scene/hook_list.hpp"
 #include "platform/scene/log.hpp"
 #include "platform/scene/random.hpp"
 
@@ -85,8 +86,9 @@ public:
     GameObject* FindByPath(std::string_view path) const;
 
     // ---- finding active components --------------------------------------------------------------
-    // The first active, enabled component of the type (subtypes included) in scene order (roots
-    // in order, depth first, components in order). Answered from a registry, not a walk.
+    // Active, enabled components of a type (subtypes included) in scene order: roots in order,
+    // depth first, an object's components in order. Answered from a registry the World keeps
+    // in that order, not from a walk or a sort.
     Component* FindFirstActive(const TypeInfo& type);
     template <class T> T* FindFirstActive() {
         return static_cast<T*>(FindFirstActive(T::StaticType()));
@@ -94,9 +96,18 @@ public:
     std::vector<Component*> FindAllActive(const TypeInfo& type) const;
     template <class T> std::vector<T*> FindAllActive() const {
         std::vector<T*> out;
-        for (Component* c : FindAllActive(T::StaticType()))
-            out.push_back(static_cast<T*>(c));
+        ForEachActive<T>([&](T& c) { out.push_back(&c); });
         return out;
+    }
+    // Calls fn(T&) for each, in scene order, allocating nothing. fn must not create, destroy,
+    // enable or disable components of the type (collect them with FindAllActive for that).
+    template <class T, class F> void ForEachActive(F&& fn) const {
+        VisitActive(
+            T::StaticType(),
+            [](void* f, Component& c) {
+                (*static_cast<std::remove_reference_t<F>*>(f))(static_cast<T&>(c));
+            },
+            const_cast<void*>(static_cast<const void*>(&fn)));
     }
 
     // ---- assets, time, random
@@ -145,24 +156,55 @@ private:
     void Deactivate(GameObject& object);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
-    void AddToRegistry(Component& c);
-    void RemoveFromRegistry(Component& c);
-    void OrderChanged() { ++m_orderVersion; }
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
-    void RunFixedSteps();
-    void RunEndOfFrame();
-    void Compact();
+    // The one place a component's memory goes: off every list first.
+    void Release(Component& c);
 
+    // The frame's phases (the list at the top of this file).
+    void RunInput();
+    void RunFixedSteps();
+    void RunStart();
+    void RunUpdate();
+    void RunAdvance();
+    void RunTimers();
+    void RunLateUpdate();
+    void RunRender();
+    void RunEndOfFrame();
+
+    // Per-frame hook lists (creation order): a component is on a list while it is active and
+    // enabled and its class overrides the hook; the start list holds those not yet started.
+    void JoinHookLists(Component& c);
+    void LeaveHookLists(Component& c);
+    template <class F> void WalkStarted(HookList& list, const char* hook, F&& call);
+
+    // Scene order (world_find.cpp): a list of every object, depth first, with labels.
+    void LinkInOrder(GameObject& first, GameObject& last, size_t count, GameObject* after);
+    void UnlinkFromOrder(GameObject& first, GameObject& last);
+    void SpreadLabels(GameObject* after, GameObject& first, size_t count);
+    void RelabelAll();
+    static GameObject& LastInSubtree(GameObject& object);
+    // Transform::SetParent: moves an object's subtree in the scene order, after it left its old
+    // parent and before it joins the new one.
+    void MoveInOrder(GameObject& object, Transform* newParent);
+
+    // Active components by exact type, each list in scene order.
     struct TypeSlot {
-        std::vector<Component*> active; // exactly this type, any order
-        uint32_t version = 1;           // bumped on changes to this type or a subtype
+        std::vector<Component*> active; // scene order once tidy; null where removed
+        uint32_t holes = 0;
+        bool unsorted = false; // an object with members moved in the hierarchy
+        uint32_t version = 1;  // bumped on changes to this type or a subtype
         Component* cached = nullptr;
         uint32_t cachedVersion = 0;
         uint32_t cachedOrder = 0;
         bool cachedMany = false;
     };
-    TypeSlot& SlotOf(const TypeInfo& type);
+    TypeSlot& SlotOf(const TypeInfo& type) const;
+    static bool SceneBefore(const Component* a, const Component* b);
+    void AddToRegistry(Component& c);
+    void RemoveFromRegistry(Component& c);
+    void Tidy(TypeSlot& slot) const;
+    void VisitActive(const TypeInfo& type, void (*fn)(void*, Component&), void* context) const;
 
     struct Timer {
         Ref<Component> owner;
@@ -178,11 +220,16 @@ private:
     AssetStore m_assets;
     std::vector<GameObject*> m_roots;
     std::vector<std::unique_ptr<GameObject>> m_objects; // ownership; order is not scene order
-    std::vector<Component*> m_components;               // update order; null where removed
-    bool m_componentsHaveHoles = false;
+    GameObject* m_orderFirst = nullptr;
+    GameObject* m_orderLast = nullptr;
+    uint32_t m_orderVersion = 1; // bumped when objects move in the scene order
+    uint64_t m_nextSeq = 1;
+    HookList m_startList{ComponentHook::Start};
+    HookList m_fixedUpdateList{ComponentHook::FixedUpdate};
+    HookList m_updateList{ComponentHook::Update};
+    HookList m_lateUpdateList{ComponentHook::LateUpdate};
     std::vector<ObjectHandle> m_pendingDestroy;
-    std::vector<TypeSlot> m_registry;
-    uint32_t m_orderVersion = 1;
+    mutable std::vector<TypeSlot> m_registry;
     std::vector<Timer> m_timers;
     double m_fixedAccumulator = 0;
     std::vector<std::unique_ptr<WorldSystem>> m_systems;

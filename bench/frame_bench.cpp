@@ -1,0 +1,193 @@
+// The cost of a frame of the real game, headless, on level 1 of content/:
+//   BM_LevelFrame        World::Step while the built-in player runs level 1; median_us is the
+//                        median frame, the time column the mean
+//   BM_ComponentLoops    a World with the same tree of transforms and mesh renderers as that
+//                        level and nothing else: what the frame's component loops cost alone
+//   BM_Gather            filling the render frame from that level (what a drawn frame adds)
+//   BM_LevelLoad         a restart: the level's templates instantiated again
+//   BM_Raise*            a raise to 10 handlers that are components, and the plain loop over
+//                        std::function it should stay close to
+//   BM_PositionTweens    10,000 position tweens stepped through World::Step
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench_support.hpp"
+#include "core/game_manager.hpp"
+#include "game_level.hpp"
+#include "platform/render/render.hpp"
+#include "platform/scene/event.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/tween/tween.hpp"
+
+namespace {
+
+using bench::Game;
+using bench::kFrame;
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    Game game(false);
+    if (!game.Ok() || !game.StartLevel()) {
+        state.SkipWithError("level 1 did not start");
+        return;
+    }
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        game.Frame();
+        frames.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
+    }
+    state.counters["median_us"] = Median(frames);
+}
+// 10 s of play: long enough to cross the level, short enough to stay in it.
+BENCHMARK(BM_LevelFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// The level's tree of objects, copied with only its transforms and mesh renderers.
+void CopyTree(const ls::Transform& from, ls::World& to, ls::Transform* parent, int& meshes) {
+    ls::GameObject& go = to.CreateGameObject("copy", parent);
+    go.SetActive(from.GetGameObject().ActiveSelf());
+    if (from.GetGameObject().GetComponent<ls::MeshRenderer>()) {
+        go.AddComponent<ls::MeshRenderer>();
+        ++meshes;
+    }
+    for (const ls::Transform* child : from.Children())
+        CopyTree(*child, to, &go.GetTransform(), meshes);
+}
+
+int CountTransforms(const ls::Transform& t) {
+    int n = 1;
+    for (const ls::Transform* child : t.Children())
+        n += CountTransforms(*child);
+    return n;
+}
+
+void BM_ComponentLoops(benchmark::State& state) {
+    Game game(false);
+    if (!game.Ok() || !game.StartLevel()) {
+        state.SkipWithError("level 1 did not start");
+        return;
+    }
+    ls::World bare;
+    int meshes = 0, transforms = 0;
+    for (const ls::GameObject* root : game.World->Roots()) {
+        CopyTree(root->GetTransform(), bare, nullptr, meshes);
+        transforms += CountTransforms(root->GetTransform());
+    }
+    bare.Step(kFrame);
+    for (auto _ : state)
+        bare.Step(kFrame);
+    state.counters["transforms"] = transforms;
+    state.counters["mesh_renderers"] = meshes;
+    game.World->MakeCurrent();
+}
+BENCHMARK(BM_ComponentLoops)->Unit(benchmark::kMicrosecond);
+
+void BM_Gather(benchmark::State& state) {
+    Game game(true);
+    if (!game.Ok() || !game.StartLevel()) {
+        state.SkipWithError("level 1 did not start");
+        return;
+    }
+    auto& gather = *game.World->GetSystem<ls::RenderGather>();
+    const long before = bench::Allocations();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gather.Gather(*game.World).meshes.data());
+    state.counters["meshes"] = double(gather.Frame().meshes.size());
+    state.counters["allocs"] = double(bench::Allocations() - before) / double(state.iterations());
+}
+BENCHMARK(BM_Gather)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelLoad(benchmark::State& state) {
+    Game game(false);
+    if (!game.Ok() || !game.StartLevel()) {
+        state.SkipWithError("level 1 did not start");
+        return;
+    }
+    std::vector<double> loads;
+    for (auto _ : state) {
+        auto manager = BrindleSDK::GameManager::Instance();
+        if (!manager) {
+            state.SkipWithError("no game manager");
+            return;
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        manager->RestartLevel();
+        const auto t1 = std::chrono::steady_clock::now();
+        loads.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        state.PauseTiming();
+        game.World->Step(kFrame); // the old level goes at the end of this frame
+        state.ResumeTiming();
+    }
+    state.counters["median_ms"] = Median(loads);
+}
+BENCHMARK(BM_LevelLoad)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+class Handler : public ls::Component {
+    LS_OBJECT(Handler, ls::Component, "BenchHandler")
+public:
+    void OnEvent() { ++Calls; }
+    long Calls = 0;
+};
+
+void BM_RaiseToComponents(benchmark::State& state) {
+    ls::World world;
+    ls::Event<> event;
+    std::vector<Handler*> handlers;
+    for (int i = 0; i < 10; ++i) {
+        handlers.push_back(&world.CreateGameObject("handler").AddComponent<Handler>());
+        event.Subscribe(handlers.back(), &Handler::OnEvent);
+    }
+    for (auto _ : state)
+        event.Raise();
+    benchmark::DoNotOptimize(handlers.front()->Calls);
+}
+BENCHMARK(BM_RaiseToComponents);
+
+void BM_RaiseStdFunctionLoop(benchmark::State& state) {
+    ls::World world;
+    std::vector<std::function<void()>> listeners;
+    std::vector<Handler*> handlers;
+    for (int i = 0; i < 10; ++i) {
+        Handler* h = &world.CreateGameObject("handler").AddComponent<Handler>();
+        handlers.push_back(h);
+        listeners.push_back([h] { h->OnEvent(); });
+    }
+    for (auto _ : state)
+        for (const auto& fn : listeners)
+            fn();
+    benchmark::DoNotOptimize(handlers.front()->Calls);
+}
+BENCHMARK(BM_RaiseStdFunctionLoop);
+
+void BM_PositionTweens(benchmark::State& state) {
+    const int count = 10000;
+    ls::World world;
+    auto& tweens = world.AddSystem<ls::TweenSystem>();
+    for (int i = 0; i < count; ++i) {
+        ls::Transform& t = world.CreateGameObject("mover").GetTransform();
+        tweens.LocalMove(t, glm::vec3(float(i), 1.0f, 2.0f), 1000.0f).SetLoops(-1);
+    }
+    world.Step(kFrame);
+    for (auto _ : state)
+        world.Step(kFrame);
+    state.counters["per_tween"] =
+        benchmark::Counter(double(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PositionTweens)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
