@@ -51,3 +51,33 @@ Module.preRun.push(function () {
         });
     }
 })();
+
+// Browsers let sound start only from a player's gesture, and the start of a touch is not one
+// everywhere (the end of the touch is), so every tap's end, click or key resumes the audio while
+// it is not running: the first one starts the music, and a later one brings it back after the
+// browser held it (a call, a lock screen). In the background the sound pauses with the game.
+(function () {
+    if (typeof document === "undefined") return;
+    function contexts(each) {
+        if (typeof AL === "undefined" || !AL.contexts) return;
+        Object.keys(AL.contexts).forEach(function (id) {
+            var audio = AL.contexts[id] && AL.contexts[id].audioCtx;
+            if (audio && audio.state !== "closed") each(audio);
+        });
+    }
+    function resume() {
+        if (document.hidden) return;
+        contexts(function (audio) {
+            if (audio.state !== "running") audio.resume().catch(function () {});
+        });
+    }
+    ["touchend", "pointerup", "mousedown", "keydown", "click"].forEach(function (name) {
+        document.addEventListener(name, resume, true);
+    });
+    document.addEventListener("visibilitychange", function () {
+        if (document.hidden)
+            contexts(function (audio) { audio.suspend().catch(function () {}); });
+        else
+            resume();
+    });
+})();

@@ -3,6 +3,7 @@
 // 20 s of autoplay there (software WebGL2: a floor, not a phone's figure); peak JS heap and the
 // wasm memory. Prints them; asserts nothing.
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 
@@ -23,6 +24,9 @@ for (const file of firstVisit) {
 }
 console.log(`  ${"first visit, all".padEnd(22)} ${String(raw).padStart(9)} ${String(gz).padStart(10)}`);
 
+console.log(`machine: ${os.cpus().length} cores, load average ` +
+            os.loadavg().map(v => v.toFixed(1)).join(" "));
+
 const server = await serve(dir);
 const browser = await launch();
 try {
@@ -40,9 +44,20 @@ try {
     console.log(`page load to first frame (ms, 3 fresh loads, 720x1280 drawable): ` +
                 loads.map(v => v.toFixed(0)).join(", "));
 
+    for (const ratio of [2, 1]) await play(browser, ratio);
+} finally {
+    await browser.close();
+    server.close();
+}
+
+// 20 s of autoplay on a 360x640 page at the given device pixel ratio: the browser's frame
+// intervals (what a player sees), the time the game's own frame takes (simulation and the GL
+// calls, measured around the main loop's callback), the peak JS heap, and the wasm memory
+// (which only grows, so its size at the end is its peak).
+async function play(browser, ratio) {
     const context = await browser.createBrowserContext();
     const page = await newPage(context);
-    await page.setViewport({width: 360, height: 640, deviceScaleFactor: 2, isMobile: true,
+    await page.setViewport({width: 360, height: 640, deviceScaleFactor: ratio, isMobile: true,
                             hasTouch: true});
     await page.goto(server.url + "?autoplay");
     await waitFirstFrame(page, 60000);
@@ -53,30 +68,38 @@ try {
             peakHeap = Math.max(peakHeap, m.JSHeapUsedSize);
         } catch {}
     }, 250);
-    const frames = await page.evaluate(() => new Promise(resolve => {
-        const times = [];
+    const {intervals, work} = await page.evaluate(() => new Promise(resolve => {
+        const intervals = [];
+        const work = [];
+        let started = 0;
+        Module.preMainLoop = () => { started = performance.now(); };
+        Module.postMainLoop = () => { work.push(performance.now() - started); };
         let last = performance.now();
         const end = last + 20000;
         function tick(now) {
-            times.push(now - last);
+            intervals.push(now - last);
             last = now;
             if (now < end) requestAnimationFrame(tick);
-            else resolve(times);
+            else resolve({intervals, work});
         }
         requestAnimationFrame(tick);
     }));
     clearInterval(sampler);
-    const sorted = [...frames].sort((a, b) => a - b);
-    const pick = q => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
     const state = JSON.parse(await page.evaluate(() => UTF8ToString(Module._lastseat_probe())));
     const wasm = await page.evaluate(() => HEAP8.buffer.byteLength);
-    console.log(`frame time over 20 s of autoplay (ms, 720x1280): ${frames.length} frames, median ` +
-                `${pick(0.5).toFixed(1)}, 95th percentile ${pick(0.95).toFixed(1)}, worst ` +
-                `${sorted[sorted.length - 1].toFixed(1)}; the game reached level ${state.level}`);
-    console.log(`peak JS heap ${(peakHeap / 1048576).toFixed(1)} MB, wasm memory ` +
+    const size = `${360 * ratio}x${640 * ratio}`;
+    console.log(`20 s of autoplay at ${size}: ${intervals.length} frames, level ${state.level} ` +
+                `reached`);
+    console.log(`  frame interval (ms): ${stats(intervals)}`);
+    console.log(`  game's frame work (ms): ${stats(work)}`);
+    console.log(`  peak JS heap ${(peakHeap / 1048576).toFixed(1)} MB, wasm memory ` +
                 `${(wasm / 1048576).toFixed(1)} MB`);
     await context.close();
-} finally {
-    await browser.close();
-    server.close();
+}
+
+function stats(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    const pick = q => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+    return `median ${pick(0.5).toFixed(1)}, 95th percentile ${pick(0.95).toFixed(1)}, worst ` +
+           `${sorted[sorted.length - 1].toFixed(1)}`;
 }

@@ -2,8 +2,8 @@
 import assert from "node:assert/strict";
 import {after, before, describe, it} from "node:test";
 
-import {element, launch, near, newPage, probe, screen, serve, to255, waitFirstFrame, waitFor}
-    from "./support.mjs";
+import {element, launch, near, newPage, probe, quiet, screen, serve, to255, waitFirstFrame,
+        waitFor} from "./support.mjs";
 
 let server;
 let browser;
@@ -26,15 +26,30 @@ async function fresh(query = "", setup) {
     return {context, page, log};
 }
 
-const AL_PLAYING = 0x1012;
-const audioState = page => page.evaluate(AL_PLAYING => {
+const audioState = page => quiet(page, `(() => {
     const ctx = typeof AL !== "undefined" && AL.currentCtx;
     if (!ctx) return {context: "none", music: false};
     return {
         context: ctx.audioCtx.state,
-        music: Object.values(ctx.sources).some(s => s && s.looping && s.state === AL_PLAYING),
+        music: Object.values(ctx.sources).some(s => s && s.looping && s.state === 0x1012),
     };
-}, AL_PLAYING);
+})()`);
+
+// Headless Chromium lets any page play sound; phones' browsers start an AudioContext suspended
+// and resume it only within a gesture, and the start of a touch is not one. This page gets
+// that rule.
+const phoneAudioRule = page => page.evaluateOnNewDocument(() => {
+    const Real = window.AudioContext;
+    window.AudioContext = window.webkitAudioContext = class extends Real {
+        constructor(...args) {
+            super(...args);
+            if (!navigator.userActivation.isActive) super.suspend();
+        }
+        resume() {
+            return navigator.userActivation.isActive ? super.resume() : Promise.resolve();
+        }
+    };
+});
 
 // Touches through the DevTools protocol, one session per page so a hold can be let go.
 async function touchscreen(page) {
@@ -69,18 +84,39 @@ describe("the page", () => {
             assert.ok(Math.max(...road) - Math.min(...road) < 40 &&
                           Math.max(...road) < Math.max(...sky) - 60,
                       `road ${road}, sky ${sky}`);
+
+            // Turned to landscape, the portrait game stands in the middle between black bars.
+            await page.setViewport({width: 640, height: 360, deviceScaleFactor: 1, isMobile: true,
+                                    hasTouch: true});
+            const turned = (await probe(page)).frame;
+            await waitFor(page, s => s.frame >= turned + 3, 5000, "frames in landscape");
+            const wide = await element(page, "startbutton");
+            assert.ok(Math.abs(wide.x - 320) < 2 && wide.right - wide.left < 0.4 * 640,
+                      `start button in landscape ${JSON.stringify(wide)}`);
+            const atWide = await screen(page);
+            for (const x of [10, 630])
+                assert.deepEqual(atWide(x, 180), [0, 0, 0], `bar at x ${x}`);
+            const widePixel = atWide(wide.left + 0.08 * (wide.right - wide.left), wide.y);
+            assert.ok(near(widePixel, to255(wide.color), 16), `start button ${widePixel}`);
         } finally {
             await context.close();
         }
     });
 
     it("starts by a tap on the start button and runs while the touch field is held", async () => {
-        const {context, page} = await fresh();
+        const {context, page} = await fresh("", phoneAudioRule);
         try {
             await waitFirstFrame(page, 15000);
             const start = await element(page, "startbutton");
+            assert.equal((await audioState(page)).context, "suspended", "no sound before a touch");
             await page.touchscreen.tap(start.x, start.y);
             await waitFor(page, s => !s.screens.includes("welcome"), 5000, "the level to start");
+
+            // Sound starts with the first tap: the audio context runs and the music plays.
+            const audio = await audioState(page);
+            assert.equal(audio.context, "running");
+            assert.ok(audio.music, "the music source plays");
+
             const field = await element(page, "touchfield");
             assert.ok(field, "the touch field is there");
             const before = (await probe(page)).progress;
@@ -91,18 +127,18 @@ describe("the page", () => {
                                         "the progress bar to grow");
             assert.ok(moved.progress > before);
 
-            // Sound starts with the first touch: the audio context runs and the music plays.
-            const audio = await audioState(page);
-            assert.equal(audio.context, "running");
-            assert.ok(audio.music, "the music source plays");
-
-            // Going to the background lets go of the held finger.
-            await page.evaluate(() => {
+            // Losing the focus lets go of the held finger, and so does going to the background.
+            await quiet(page, `window.dispatchEvent(new Event("blur"))`);
+            assert.equal((await waitFor(page, s => !s.pressed, 3000, "the hold to end")).held, 0);
+            await touch("touchEnd", field.x, field.y);
+            await touch("touchStart", field.x, field.y);
+            await waitFor(page, s => s.pressed, 3000, "a new hold");
+            await quiet(page, `(() => {
                 Object.defineProperty(document, "hidden", {value: true, configurable: true});
                 Object.defineProperty(document, "visibilityState",
                                       {value: "hidden", configurable: true});
                 document.dispatchEvent(new Event("visibilitychange"));
-            });
+            })()`);
             const released = await waitFor(page, s => !s.pressed, 3000, "the hold to end");
             assert.equal(released.held, 0);
             await touch("touchEnd", field.x, field.y);

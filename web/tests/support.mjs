@@ -45,19 +45,38 @@ export async function newPage(context, log = []) {
     return page;
 }
 
+// Reads the page through the DevTools protocol without a user gesture: puppeteer's evaluate
+// counts as one, and a test that gave the page gestures could not see whether the game's sound
+// waits for the player's first touch. `expression` must yield a JSON-able value.
+const quietSessions = new WeakMap();
+export async function quiet(page, expression) {
+    if (!quietSessions.has(page)) quietSessions.set(page, page.createCDPSession());
+    const session = await quietSessions.get(page);
+    const out = await session.send("Runtime.evaluate", {expression, returnByValue: true,
+                                                        awaitPromise: true, userGesture: false});
+    if (out.exceptionDetails)
+        throw new Error(`${expression}: ${out.exceptionDetails.exception?.description ??
+                                             out.exceptionDetails.text}`);
+    return out.result.value;
+}
+
 export async function waitFirstFrame(page, timeout) {
-    await page.waitForFunction(() => window.Module && Module.lastseatFirstFrameMs > 0,
-                               {timeout, polling: 50});
+    const start = Date.now();
+    while (!(await quiet(page, "!!(window.Module && Module.lastseatFirstFrameMs > 0)"))) {
+        if (Date.now() - start > timeout)
+            throw new Error(`no first frame within ${timeout} ms`);
+        await new Promise(r => setTimeout(r, 50));
+    }
 }
 
 export async function probe(page) {
-    return JSON.parse(await page.evaluate(() => UTF8ToString(Module._lastseat_probe())));
+    return JSON.parse(await quiet(page, "UTF8ToString(Module._lastseat_probe())"));
 }
 
 // Where a named UI element is, in CSS pixels of the page, with its colour when it has one.
 export async function element(page, name) {
-    return JSON.parse(await page.evaluate(
-        n => Module.ccall("lastseat_element_point", "string", ["string"], [n]), name));
+    return JSON.parse(await quiet(page, `Module.ccall("lastseat_element_point", "string", ` +
+                                            `["string"], [${JSON.stringify(name)}])`));
 }
 
 export async function waitFor(page, test, timeout, what) {
