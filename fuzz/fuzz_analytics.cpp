@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t first = tail.find('\n');
     if (first == std::string::npos || tail.back() != '\n')
         lsfuzz::Broken("an event is not a whole line");
-    for (const std::string line :
+    for (const std::string& line :
          {tail.substr(0, first), tail.substr(first + 1, tail.size() - first - 2)}) {
         const auto j = nlohmann::json::parse(line, nullptr, false);
         if (j.is_discarded() || j["event"] != "progression")
