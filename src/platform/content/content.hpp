@@ -62,11 +62,15 @@ struct ContentError {
     std::string ToString() const;
 };
 
-// A parsed template: immutable once loaded.
+struct PreparedTemplate;
+
+// A parsed template: immutable once loaded. `Prepared` is the form its first error-free build
+// (the check at load, or the first Instantiate) left behind: later instantiations replay it.
 struct Template {
     std::string Name;
     std::string File;
     nlohmann::json Root;
+    mutable std::shared_ptr<const PreparedTemplate> Prepared;
 };
 
 struct AssetDefinition {

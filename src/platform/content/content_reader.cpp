@@ -95,9 +95,11 @@ GameObject* WalkPath(World& world, GameObject* root, const std::string& path) {
 
 } // namespace
 
-bool ContentReader::ResolvePending() {
+bool ContentReader::ResolvePending(std::vector<Object*>* resolved) {
     bool ok = true;
-    for (auto& p : m_pending) {
+    if (resolved) resolved->assign(m_pending.size(), nullptr);
+    for (size_t i = 0; i < m_pending.size(); ++i) {
+        PendingRef& p = m_pending[i];
         const std::string path = p.Node["ref"].get<std::string>();
         GameObject* go = WalkPath(m_world, p.ContextRoot, path);
         auto fail = [&](std::string message) {
@@ -138,6 +140,7 @@ bool ContentReader::ResolvePending() {
             continue;
         }
         p.Assign(target);
+        if (resolved) (*resolved)[i] = target;
     }
     m_pending.clear();
     return ok;

@@ -51,8 +51,11 @@ public:
     Object* FindAsset(const nlohmann::json& node, const TypeInfo& wanted) override;
     const Template* FindTemplate(const nlohmann::json& node) override;
 
-    // Resolves every deferred reference; false when any failed.
-    bool ResolvePending();
+    // Resolves every deferred reference; false when any failed. With `resolved`, also hands
+    // back each one's target in the order they were deferred (nullptr where it failed).
+    bool ResolvePending(std::vector<Object*>* resolved = nullptr);
+    const std::vector<PendingRef>& Pending() const { return m_pending; }
+    void AddPending(PendingRef ref) { m_pending.push_back(std::move(ref)); }
     size_t ErrorCount() const { return m_errors.size(); }
 
 private:

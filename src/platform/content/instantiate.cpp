@@ -1,9 +1,59 @@
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/content/content.hpp"
 #include "platform/content/content_reader.hpp"
 
 namespace ls {
+
+// A template as the steps its build took, recorded the first time it was built from its JSON
+// without an error. Instantiating it again replays the steps: no key is looked up, no JSON path
+// written, no template or type found by name, and references inside the new objects are known
+// by position instead of walked by name. Field values are still read by their codecs, straight
+// from the template's (immutable) JSON.
+struct PreparedTemplate {
+    enum class Op : uint8_t {
+        Create,   // Node: parent (-1: where it is instantiated), Index: the new node, Text: name;
+                  // its Transform is the next component in creation order
+        Name,     // Node, Text
+        Tag,      // Node, Text
+        Layer,    // Node, Index: the layer
+        Active,   // Node, Flag
+        Position, // Node, Vec (local)
+        Rotation, // Node, Vec (local Euler degrees)
+        Scale,    // Node, Vec (local)
+        Add,      // Node, Type; the component is the next in creation order
+        Field,    // Index: the component, Field, Value
+        Enabled,  // Index: the component, Flag
+    };
+    struct Step {
+        Op Kind;
+        bool Flag = false;
+        int32_t Node = -1;
+        int32_t Index = -1;
+        int32_t Text = -1; // into Strings
+        glm::vec3 Vec{0};
+        const TypeInfo* Type = nullptr;
+        const FieldInfo* Field = nullptr;
+        const nlohmann::json* Value = nullptr;
+    };
+    // An object reference, in the order the field reads defer them.
+    struct Reference {
+        int32_t Node = -1;    // the target's object; -1: resolved by its path at every build
+        int32_t Ordinal = -1; // the target's index among that object's components; -1: the object
+        // For a reference by path (from the scene roots, or up out of the template):
+        nlohmann::json Json;
+        const TypeInfo* Wanted = nullptr;
+        int32_t Context = -1; // the object its path starts from
+        std::string File, Path;
+    };
+    const ContentLibrary* Library = nullptr; // the one nested templates were found in
+    std::vector<Step> Steps;
+    std::vector<std::string> Strings;
+    std::vector<Reference> References;
+    int32_t Nodes = 0;
+    int32_t Components = 0;
+};
 
 namespace {
 
@@ -19,10 +69,25 @@ bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
 // exists and every reference is resolved.
 class Builder {
 public:
-    Builder(const ContentLibrary* library, World& world, std::vector<ContentError>& errors)
-        : m_world(world), m_reader(library, world, errors), m_library(library) {}
+    // With `record`, every step of the build is written down there as well.
+    Builder(const ContentLibrary* library, World& world, std::vector<ContentError>& errors,
+            PreparedTemplate* record = nullptr)
+        : m_world(world), m_reader(library, world, errors), m_library(library), m_rec(record) {
+        if (m_rec) m_rec->Library = library;
+    }
 
     ContentReader& Reader() { return m_reader; }
+
+    // Resolves the deferred references; when recording, notes where each target lies.
+    bool ResolveReferences() {
+        if (!m_rec) return m_reader.ResolvePending();
+        std::vector<ContentReader::PendingRef> pending = m_reader.Pending();
+        std::vector<Object*> targets;
+        const bool ok = m_reader.ResolvePending(&targets);
+        for (size_t i = 0; i < pending.size(); ++i)
+            m_rec->References.push_back(Locate(pending[i], targets[i]));
+        return ok;
+    }
 
     GameObject* Build(const Template& t, Transform* parent) {
         m_stack.push_back(&t);
@@ -54,7 +119,7 @@ private:
             else
                 m_reader.FailAt(path + "/name", "expected a string");
         }
-        GameObject& go = m_world.CreateUnderConstruction(name, parent);
+        GameObject& go = Create(name, parent);
         if (!m_reader.ContextRoot()) m_reader.SetContext(m_reader.File(), &go);
         ApplyObjectKeys(go, node, path);
         if (node.contains("components"))
@@ -94,7 +159,7 @@ private:
         if (!go) return nullptr;
         if (node.contains("name")) {
             if (node["name"].is_string())
-                go->SetName(node["name"].get<std::string>());
+                SetName(*go, node["name"].get<std::string>());
             else
                 m_reader.FailAt(path + "/name", "expected a string");
         }
@@ -108,24 +173,27 @@ private:
 
     void ApplyObjectKeys(GameObject& go, const Json& node, const std::string& path) {
         if (node.contains("tag")) {
-            if (node["tag"].is_string())
+            if (node["tag"].is_string()) {
                 go.SetTag(node["tag"].get<std::string>());
-            else
+                Note({.Kind = Op::Tag, .Node = NodeOf(go), .Text = Text(node["tag"])});
+            } else
                 m_reader.FailAt(path + "/tag", "expected a string");
         }
         if (node.contains("layer")) {
             const Json& l = node["layer"];
             // Compared as the file's own integer: a huge one must not wrap into 0 to 31.
-            if (l.is_number_integer() && l.get<long long>() >= 0 && l.get<long long>() <= 31)
+            if (l.is_number_integer() && l.get<long long>() >= 0 && l.get<long long>() <= 31) {
                 go.SetLayer(int(l.get<long long>()));
-            else
+                Note({.Kind = Op::Layer, .Node = NodeOf(go), .Index = int32_t(l.get<long long>())});
+            } else
                 m_reader.FailAt(path + "/layer",
                                 "expected a whole number from 0 to 31, got " + detail::Describe(l));
         }
         if (node.contains("active")) {
-            if (node["active"].is_boolean())
+            if (node["active"].is_boolean()) {
                 go.SetActive(node["active"].get<bool>());
-            else
+                Note({.Kind = Op::Active, .Flag = node["active"].get<bool>(), .Node = NodeOf(go)});
+            } else
                 m_reader.FailAt(path + "/active",
                                 "expected true or false, got " + detail::Describe(node["active"]));
         }
@@ -146,7 +214,7 @@ private:
                 return false;
             }
             for (int i = 0; i < 3; ++i) {
-                m_reader.PushPointer(Str(path, "/", key, "/", i));
+                m_reader.PushPointer(path + "/" + key + "/" + std::to_string(i));
                 ok = detail::ReadFloat(v[size_t(i)], out[i], m_reader);
                 m_reader.PopPath();
                 if (!ok) return false;
@@ -157,9 +225,19 @@ private:
             if (!IsOneOf(it.key(), {"position", "rotation", "scale"}))
                 m_reader.FailAt(path + "/" + PointerSegment(it.key()), "unknown key");
         glm::vec3 v;
-        if (vec3("position", v)) t.SetLocalPosition(v);
-        if (vec3("rotation", v)) t.SetLocalEulerAngles(v);
-        if (vec3("scale", v)) t.SetLocalScale(v);
+        const int32_t node = m_rec ? NodeOf(t.GetGameObject()) : -1;
+        if (vec3("position", v)) {
+            t.SetLocalPosition(v);
+            Note({.Kind = Op::Position, .Node = node, .Vec = v});
+        }
+        if (vec3("rotation", v)) {
+            t.SetLocalEulerAngles(v);
+            Note({.Kind = Op::Rotation, .Node = node, .Vec = v});
+        }
+        if (vec3("scale", v)) {
+            t.SetLocalScale(v);
+            Note({.Kind = Op::Scale, .Node = node, .Vec = v});
+        }
     }
 
     void AddComponents(GameObject& go, const Json& list, const std::string& path) {
@@ -182,10 +260,14 @@ private:
                 continue;
             }
             Component& component = go.AddComponent(*type);
+            if (m_rec) {
+                m_componentOf[&component] = m_rec->Components++;
+                Note({.Kind = Op::Add, .Node = NodeOf(go), .Type = type});
+            }
             ReadComponentFields(component, c, at, {"type", "enabled"});
             if (c.contains("enabled")) {
                 if (c["enabled"].is_boolean())
-                    component.SetEnabled(c["enabled"].get<bool>());
+                    SetEnabled(component, c["enabled"].get<bool>());
                 else
                     m_reader.FailAt(at + "/enabled", "expected true or false");
             }
@@ -209,6 +291,11 @@ private:
             m_reader.PushPointer(fieldPath);
             field->Codec->Read(it.value(), field->Address(static_cast<Object*>(&component)),
                                m_reader);
+            if (m_rec)
+                Note({.Kind = Op::Field,
+                      .Index = ComponentOf(component),
+                      .Field = field,
+                      .Value = &it.value()});
             detail::CheckFieldRange(*field, it.value(), m_reader);
             m_reader.PopPath();
         }
@@ -248,7 +335,7 @@ private:
                     m_reader.FailAt(at + "/" + PointerSegment(k.key()), "unknown key");
             GameObject& go = t->GetGameObject();
             if (change.contains("name") && change["name"].is_string())
-                go.SetName(change["name"].get<std::string>());
+                SetName(go, change["name"].get<std::string>());
             ApplyObjectKeys(go, change, at);
             if (change.contains("components"))
                 OverrideComponents(go, change["components"], at + "/components");
@@ -283,14 +370,91 @@ private:
             }
             ReadComponentFields(*target, it.value(), at, {"enabled"});
             if (it.value().contains("enabled") && it.value()["enabled"].is_boolean())
-                target->SetEnabled(it.value()["enabled"].get<bool>());
+                SetEnabled(*target, it.value()["enabled"].get<bool>());
         }
+    }
+
+    // The build's changes to the World, written down when recording.
+    using Op = PreparedTemplate::Op;
+    void Note(PreparedTemplate::Step step) {
+        if (m_rec) m_rec->Steps.push_back(step);
+    }
+    int32_t Text(const Json& string) {
+        if (!m_rec) return -1;
+        m_rec->Strings.push_back(string.get<std::string>());
+        return int32_t(m_rec->Strings.size() - 1);
+    }
+    int32_t NodeOf(const GameObject& go) const {
+        auto it = m_nodeOf.find(&go);
+        return it == m_nodeOf.end() ? -1 : it->second;
+    }
+    int32_t ComponentOf(const Component& c) const {
+        auto it = m_componentOf.find(&c);
+        return it == m_componentOf.end() ? -1 : it->second;
+    }
+    GameObject& Create(const std::string& name, Transform* parent) {
+        GameObject& go = m_world.CreateUnderConstruction(name, parent);
+        if (m_rec) {
+            const int32_t node = m_rec->Nodes++;
+            m_rec->Strings.push_back(name);
+            Note({.Kind = Op::Create,
+                  .Node = parent ? NodeOf(parent->GetGameObject()) : -1,
+                  .Index = node,
+                  .Text = int32_t(m_rec->Strings.size() - 1)});
+            m_nodeOf[&go] = node;
+            m_componentOf[&go.GetTransform()] = m_rec->Components++;
+        }
+        return go;
+    }
+    void SetName(GameObject& go, std::string name) {
+        if (m_rec) {
+            m_rec->Strings.push_back(name);
+            Note(
+                {.Kind = Op::Name, .Node = NodeOf(go), .Text = int32_t(m_rec->Strings.size() - 1)});
+        }
+        go.SetName(std::move(name));
+    }
+    void SetEnabled(Component& c, bool enabled) {
+        c.SetEnabled(enabled);
+        if (m_rec) Note({.Kind = Op::Enabled, .Flag = enabled, .Index = ComponentOf(c)});
+    }
+
+    // Where a resolved reference points, as positions in the recorded build. A path from the
+    // scene roots or one that climbs with ".." may lead elsewhere in another build: those keep
+    // their path.
+    PreparedTemplate::Reference Locate(const ContentReader::PendingRef& p, Object* target) const {
+        PreparedTemplate::Reference out;
+        const std::string& path = p.Node["ref"].get_ref<const std::string&>();
+        const bool byPath = (!path.empty() && path[0] == '/') || path.find("..") != path.npos ||
+                            !p.ContextRoot || !target;
+        if (!byPath) {
+            auto* go = dynamic_cast<GameObject*>(target);
+            if (!go) {
+                auto* c = static_cast<Component*>(target);
+                go = &c->GetGameObject();
+                const auto& all = go->Components();
+                for (size_t i = 0; i < all.size(); ++i)
+                    if (all[i].get() == c) out.Ordinal = int32_t(i);
+            }
+            out.Node = NodeOf(*go);
+        }
+        if (out.Node < 0) {
+            out.Json = p.Node;
+            out.Wanted = p.Wanted;
+            out.Context = p.ContextRoot ? NodeOf(*p.ContextRoot) : -1;
+            out.File = p.File;
+            out.Path = p.Path;
+        }
+        return out;
     }
 
     World& m_world;
     ContentReader m_reader;
     const ContentLibrary* m_library;
     std::vector<const Template*> m_stack;
+    PreparedTemplate* m_rec;
+    std::unordered_map<const GameObject*, int32_t> m_nodeOf;
+    std::unordered_map<const Component*, int32_t> m_componentOf;
 };
 
 } // namespace
@@ -302,12 +466,149 @@ const ContentLibrary* ActiveContent() {
     return s_active;
 }
 
+namespace {
+
+// The reader a replay hands the field codecs: every value was read once without an error, so
+// it keeps no JSON path; it only finds assets (in this World) and templates, and collects the
+// deferred references in order. A failure (an asset this World lacks) is only noted: the build
+// is then done again from the JSON, which names the place.
+class ReplayReader final : public FieldReader {
+public:
+    ReplayReader(const ContentLibrary* library, World& world)
+        : m_library(library), m_world(world) {}
+    bool Failed() const { return m_failed; }
+    std::vector<std::function<void(Object*)>>& Deferred() { return m_deferred; }
+
+    void Fail(std::string) override { m_failed = true; }
+    void PushPath(std::string_view) override {}
+    void PopPath() override {}
+    void DeferRef(const nlohmann::json&, const TypeInfo&,
+                  std::function<void(Object*)> assign) override {
+        m_deferred.push_back(std::move(assign));
+    }
+    Object* FindAsset(const nlohmann::json& node, const TypeInfo& wanted) override {
+        const nlohmann::json& name = node["asset"];
+        Asset* found = name.is_string()
+                           ? m_world.Assets().Find(name.get_ref<const std::string&>(), wanted)
+                           : nullptr;
+        if (!found) m_failed = true;
+        return found;
+    }
+    const Template* FindTemplate(const nlohmann::json& node) override {
+        const nlohmann::json* name = &node;
+        if (node.is_object() && node.contains("template")) name = &node["template"];
+        const Template* t = name->is_string() && m_library
+                                ? m_library->FindTemplate(name->get_ref<const std::string&>())
+                                : nullptr;
+        if (!t) m_failed = true;
+        return t;
+    }
+
+private:
+    const ContentLibrary* m_library;
+    World& m_world;
+    std::vector<std::function<void(Object*)>> m_deferred;
+    bool m_failed = false;
+};
+
+// Builds a prepared template's objects under construction. Null when a step failed, with
+// nothing left behind.
+GameObject* Replay(World& world, const PreparedTemplate& p, Transform* parent) {
+    using Op = PreparedTemplate::Op;
+    std::vector<GameObject*> nodes(size_t(p.Nodes), nullptr);
+    std::vector<Component*> components;
+    components.reserve(size_t(p.Components));
+    ReplayReader reader(p.Library, world);
+    for (const PreparedTemplate::Step& s : p.Steps) {
+        switch (s.Kind) {
+        case Op::Create: {
+            Transform* under = s.Node < 0 ? parent : &nodes[size_t(s.Node)]->GetTransform();
+            GameObject& go = world.CreateUnderConstruction(p.Strings[size_t(s.Text)], under);
+            nodes[size_t(s.Index)] = &go;
+            components.push_back(&go.GetTransform());
+            break;
+        }
+        case Op::Name:
+            nodes[size_t(s.Node)]->SetName(p.Strings[size_t(s.Text)]);
+            break;
+        case Op::Tag:
+            nodes[size_t(s.Node)]->SetTag(p.Strings[size_t(s.Text)]);
+            break;
+        case Op::Layer:
+            nodes[size_t(s.Node)]->SetLayer(s.Index);
+            break;
+        case Op::Active:
+            nodes[size_t(s.Node)]->SetActive(s.Flag);
+            break;
+        case Op::Position:
+            nodes[size_t(s.Node)]->GetTransform().SetLocalPosition(s.Vec);
+            break;
+        case Op::Rotation:
+            nodes[size_t(s.Node)]->GetTransform().SetLocalEulerAngles(s.Vec);
+            break;
+        case Op::Scale:
+            nodes[size_t(s.Node)]->GetTransform().SetLocalScale(s.Vec);
+            break;
+        case Op::Add:
+            components.push_back(&nodes[size_t(s.Node)]->AddComponent(*s.Type));
+            break;
+        case Op::Field: {
+            Component* c = components[size_t(s.Index)];
+            s.Field->Codec->Read(*s.Value, s.Field->Address(static_cast<Object*>(c)), reader);
+            break;
+        }
+        case Op::Enabled:
+            components[size_t(s.Index)]->SetEnabled(s.Flag);
+            break;
+        }
+    }
+    GameObject* root = nodes.empty() ? nullptr : nodes[0];
+    auto& deferred = reader.Deferred();
+    bool ok = root && !reader.Failed() && deferred.size() == p.References.size();
+    if (ok) {
+        std::vector<ContentError> errors;
+        ContentReader byPath(p.Library, world, errors);
+        for (size_t i = 0; i < deferred.size(); ++i) {
+            const PreparedTemplate::Reference& r = p.References[i];
+            if (r.Node >= 0) {
+                GameObject* go = nodes[size_t(r.Node)];
+                deferred[i](r.Ordinal < 0 ? static_cast<Object*>(go)
+                                          : go->Components()[size_t(r.Ordinal)].get());
+            } else {
+                byPath.AddPending({r.Json, r.Wanted, std::move(deferred[i]),
+                                   r.Context < 0 ? nullptr : nodes[size_t(r.Context)], r.File,
+                                   r.Path});
+            }
+        }
+        ok = byPath.ResolvePending();
+    }
+    if (!ok && root) {
+        world.DestroyImmediate(*root);
+        return nullptr;
+    }
+    return root;
+}
+
+// The template's objects under construction, references resolved: replayed when it has been
+// prepared with the same library, else built from its JSON (and prepared, if that went well).
+GameObject* Construct(World& world, const Template& t, Transform* parent,
+                      std::vector<ContentError>& errors) {
+    if (t.Prepared && t.Prepared->Library == s_active)
+        if (GameObject* root = Replay(world, *t.Prepared, parent)) return root;
+    auto prepared = std::make_shared<PreparedTemplate>();
+    Builder builder(s_active, world, errors, prepared.get());
+    GameObject* root = builder.Build(t, parent);
+    if (root) builder.ResolveReferences();
+    if (root && errors.empty() && !t.Prepared) t.Prepared = std::move(prepared);
+    return root;
+}
+
+} // namespace
+
 GameObject* Instantiate(World& world, const Template& t, Transform* parent,
                         std::vector<ContentError>* errorsOut) {
     std::vector<ContentError> errors;
-    Builder builder(s_active, world, errors);
-    GameObject* root = builder.Build(t, parent);
-    if (root) builder.Reader().ResolvePending();
+    GameObject* root = Construct(world, t, parent, errors);
     if (!errors.empty()) {
         if (root) world.DestroyImmediate(*root);
         if (errorsOut)
@@ -324,12 +625,8 @@ GameObject* Instantiate(World& world, const Template& t, Transform* parent,
 GameObject* Instantiate(World& world, const Template& t, glm::vec3 position, glm::quat rotation,
                         Transform* parent) {
     std::vector<ContentError> errors;
-    Builder builder(s_active, world, errors);
-    GameObject* root = builder.Build(t, parent);
-    if (root) {
-        builder.Reader().ResolvePending();
-        root->GetTransform().SetPositionAndRotation(position, rotation);
-    }
+    GameObject* root = Construct(world, t, parent, errors);
+    if (root) root->GetTransform().SetPositionAndRotation(position, rotation);
     if (!errors.empty()) {
         if (root) world.DestroyImmediate(*root);
         for (const auto& e : errors)
@@ -407,12 +704,15 @@ void RequireComponentForTag(const std::string& tag, const TypeInfo& type) {
 bool CheckTemplate(const ContentLibrary& library, World& scratch, const Template& t,
                    std::vector<ContentError>& errors) {
     size_t before = errors.size();
-    Builder builder(&library, scratch, errors);
+    auto prepared = std::make_shared<PreparedTemplate>();
+    Builder builder(&library, scratch, errors, prepared.get());
     GameObject* root = builder.Build(t, nullptr);
-    if (root) builder.Reader().ResolvePending();
+    if (root) builder.ResolveReferences();
     if (root && errors.size() == before) CheckTags(*root, t, errors);
     if (root) scratch.DestroyImmediate(*root);
-    return errors.size() == before;
+    if (errors.size() != before) return false;
+    t.Prepared = std::move(prepared);
+    return true;
 }
 
 } // namespace ls

@@ -177,6 +177,55 @@ TEST_F(ContentTest, InstantiateAtPlaceAndDumpRoundTrips) {
     EXPECT_EQ(b->GetTransform().GetPosition(), glm::vec3(1, 2, 3));
 }
 
+// Every build after the first replays the template's prepared form: the same objects, fields
+// and references, and each build's own targets for paths that leave the template.
+TEST_F(ContentTest, ReplayedBuildsMatchTheFirstBuild) {
+    for (const char* name : {"example", "runner"}) {
+        const ls::Template& t = *library.FindTemplate(name);
+        ASSERT_TRUE(t.Prepared) << name << " was checked at load";
+        ASSERT_TRUE(library.AddTemplate(std::string(name) + "/json", t.Root, t.File));
+        const ls::Template& fresh = *library.FindTemplate(std::string(name) + "/json");
+        ls::GameObject* fromJson = ls::Instantiate(world, fresh);
+        ASSERT_NE(fromJson, nullptr);
+        EXPECT_TRUE(fresh.Prepared) << "the first build prepares it";
+        ls::GameObject* replayed = ls::Instantiate(world, t);
+        ASSERT_NE(replayed, nullptr);
+        EXPECT_EQ(ls::DumpObject(*replayed, replayed), ls::DumpObject(*fromJson, fromJson));
+    }
+
+    library.AddTemplate("climber", R"({"name": "Climber", "components": [
+        {"type": "Probe", "Board": {"ref": "/Anchor"}, "Self": {"ref": ".."}}]})"_json,
+                        "templates/climber.json");
+    const ls::Template& climber = *library.FindTemplate("climber");
+    for (int build = 0; build < 2; ++build) {
+        ls::GameObject& anchor = world.CreateGameObject("Anchor");
+        ls::GameObject& holder = world.CreateGameObject("Holder");
+        ls::GameObject* c = ls::Instantiate(world, climber, &holder.GetTransform());
+        ASSERT_NE(c, nullptr) << "build " << build;
+        EXPECT_EQ(c->GetComponent<Probe>()->Board.Get(), &anchor) << "build " << build;
+        EXPECT_EQ(c->GetComponent<Probe>()->Self.Get(), &holder) << "build " << build;
+        world.DestroyImmediate(anchor);
+        world.DestroyImmediate(holder);
+    }
+    std::vector<ls::ContentError> errors;
+    EXPECT_EQ(ls::Instantiate(world, climber, nullptr, &errors), nullptr);
+    ASSERT_EQ(errors.size(), 2u) << "no anchor, and no parent to climb to";
+    EXPECT_EQ(errors[0].ToString(), "templates/climber.json: /components/0/Board: unresolved "
+                                    "reference \"/Anchor\": no object there");
+}
+
+// A World without the assets a prepared template names gets the error its JSON build gives.
+TEST_F(ContentTest, AReplayMissingAnAssetFailsWithItsPlace) {
+    ls::World bare;
+    std::vector<ls::ContentError> errors;
+    EXPECT_EQ(ls::Instantiate(bare, *library.FindTemplate("example"), nullptr, &errors), nullptr);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0].ToString(), "scenes/example.json: /children/0/components/0/Config: "
+                                    "unresolved asset \"Tuning\" (ProbeAsset)");
+    EXPECT_TRUE(bare.Roots().empty()) << "nothing half-built is left behind";
+    world.MakeCurrent();
+}
+
 struct BadFile {
     const char* name;
     const char* file; // relative to the content directory
