@@ -5,6 +5,7 @@
 //                        level and nothing else: what the frame's component loops cost alone
 //   BM_Gather            filling the render frame from that level (what a drawn frame adds)
 //   BM_LevelLoad         a restart: the level's templates instantiated again
+//   BM_ContentLoad       reading and checking the whole content directory, as at start-up
 //   BM_Raise*            a raise to 10 handlers that are components, and the plain loop over
 //                        std::function it should stay close to
 //   BM_PositionTweens    10,000 position tweens stepped through World::Step
@@ -133,6 +134,19 @@ void BM_LevelLoad(benchmark::State& state) {
     state.counters["median_ms"] = Median(loads);
 }
 BENCHMARK(BM_LevelLoad)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_ContentLoad(benchmark::State& state) {
+    bench::Content(); // the types registered
+    for (auto _ : state) {
+        ls::ContentLibrary library;
+        if (!library.Load(LASTSEAT_CONTENT_DIR)) {
+            state.SkipWithError(library.Errors().front().ToString().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(library.Templates().size());
+    }
+}
+BENCHMARK(BM_ContentLoad)->Unit(benchmark::kMillisecond);
 
 class Handler : public ls::Component {
     LS_OBJECT(Handler, ls::Component, "BenchHandler")

@@ -105,6 +105,7 @@ private:
     void Fail(const std::string& file, const std::string& path, std::string message);
     bool ParseFile(const std::filesystem::path& file, nlohmann::json& out);
     std::vector<Asset*> CreateAssets(World& world, std::vector<ContentError>& errors) const;
+    std::vector<const Template*> NestedFirst() const; // each after the templates it nests
 
     std::filesystem::path m_root;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> m_templates;

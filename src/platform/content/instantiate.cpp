@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/content/content.hpp"
 #include "platform/content/content_reader.hpp"
@@ -41,13 +40,16 @@ struct PreparedTemplate {
     struct Reference {
         int32_t Node = -1;    // the target's object; -1: resolved by its path at every build
         int32_t Ordinal = -1; // the target's index among that object's components; -1: the object
-        // For a reference by path (from the scene roots, or up out of the template):
+        // The reference as written, for one resolved by its path (from the scene roots, or up
+        // out of the template) and for a template nested in another one being built:
         nlohmann::json Json;
         const TypeInfo* Wanted = nullptr;
         int32_t Context = -1; // the object its path starts from
         std::string File, Path;
     };
     const ContentLibrary* Library = nullptr; // the one nested templates were found in
+    std::vector<const Template*> Uses;       // itself and every template nested in it
+    size_t Depth = 0;                        // the longest chain of templates nested in it
     std::vector<Step> Steps;
     std::vector<std::string> Strings;
     std::vector<Reference> References;
@@ -91,6 +93,10 @@ public:
 
     GameObject* Build(const Template& t, Transform* parent) {
         m_stack.push_back(&t);
+        if (m_rec) {
+            m_rec->Depth = std::max(m_rec->Depth, m_stack.size());
+            Use(t);
+        }
         m_reader.SetContext(t.File, nullptr);
         GameObject* root = BuildNode(t.Root, parent, "");
         m_stack.pop_back();
@@ -153,7 +159,8 @@ private:
         // The nested template reads in its own file, refs from its own root...
         std::string outerFile = m_reader.File();
         GameObject* outerRoot = m_reader.ContextRoot();
-        GameObject* go = Build(*t, parent);
+        GameObject* go = Splice(*t, parent);
+        if (!go) go = Build(*t, parent);
         // ...and the outer node's keys in the outer file, refs from the outer root.
         m_reader.SetContext(outerFile, outerRoot ? outerRoot : go);
         if (!go) return nullptr;
@@ -261,7 +268,7 @@ private:
             }
             Component& component = go.AddComponent(*type);
             if (m_rec) {
-                m_componentOf[&component] = m_rec->Components++;
+                SetPlace(component, m_rec->Components++);
                 Note({.Kind = Op::Add, .Node = NodeOf(go), .Type = type});
             }
             ReadComponentFields(component, c, at, {"type", "enabled"});
@@ -384,14 +391,20 @@ private:
         m_rec->Strings.push_back(string.get<std::string>());
         return int32_t(m_rec->Strings.size() - 1);
     }
-    int32_t NodeOf(const GameObject& go) const {
-        auto it = m_nodeOf.find(&go);
-        return it == m_nodeOf.end() ? -1 : it->second;
+    // Where each object and component of this build was recorded, by its slot among live
+    // objects (-1: not made by this build).
+    int32_t PlaceOf(const Object& o) const {
+        const uint32_t slot = o.Handle().index;
+        return slot < m_placeOf.size() ? m_placeOf[slot] : -1;
     }
-    int32_t ComponentOf(const Component& c) const {
-        auto it = m_componentOf.find(&c);
-        return it == m_componentOf.end() ? -1 : it->second;
+    void SetPlace(const Object& o, int32_t place) {
+        const uint32_t slot = o.Handle().index;
+        if (slot >= m_placeOf.size())
+            m_placeOf.resize(std::max<size_t>(slot + 1, 2 * m_placeOf.size()), -1);
+        m_placeOf[slot] = place;
     }
+    int32_t NodeOf(const GameObject& go) const { return PlaceOf(go); }
+    int32_t ComponentOf(const Component& c) const { return PlaceOf(c); }
     GameObject& Create(const std::string& name, Transform* parent) {
         GameObject& go = m_world.CreateUnderConstruction(name, parent);
         if (m_rec) {
@@ -401,8 +414,8 @@ private:
                   .Node = parent ? NodeOf(parent->GetGameObject()) : -1,
                   .Index = node,
                   .Text = int32_t(m_rec->Strings.size() - 1)});
-            m_nodeOf[&go] = node;
-            m_componentOf[&go.GetTransform()] = m_rec->Components++;
+            SetPlace(go, node);
+            SetPlace(go.GetTransform(), m_rec->Components++);
         }
         return go;
     }
@@ -438,40 +451,33 @@ private:
             }
             out.Node = NodeOf(*go);
         }
-        if (out.Node < 0) {
-            out.Json = p.Node;
-            out.Wanted = p.Wanted;
-            out.Context = p.ContextRoot ? NodeOf(*p.ContextRoot) : -1;
-            out.File = p.File;
-            out.Path = p.Path;
-        }
+        out.Json = p.Node;
+        out.Wanted = p.Wanted;
+        out.Context = p.ContextRoot ? NodeOf(*p.ContextRoot) : -1;
+        out.File = p.File;
+        out.Path = p.Path;
         return out;
     }
+
+    void Use(const Template& t) {
+        if (std::find(m_rec->Uses.begin(), m_rec->Uses.end(), &t) == m_rec->Uses.end())
+            m_rec->Uses.push_back(&t);
+    }
+
+    // A nested template that has been prepared is replayed into this build rather than built
+    // from its JSON, when that cannot change the outcome: null (nothing made) otherwise, or when
+    // a step fails here (an asset this World lacks), so that the JSON build names the error.
+    GameObject* Splice(const Template& t, Transform* parent);
 
     World& m_world;
     ContentReader m_reader;
     const ContentLibrary* m_library;
     std::vector<const Template*> m_stack;
     PreparedTemplate* m_rec;
-    std::unordered_map<const GameObject*, int32_t> m_nodeOf;
-    std::unordered_map<const Component*, int32_t> m_componentOf;
+    std::vector<int32_t> m_placeOf;
 };
 
-} // namespace
-
-void SetActiveContent(const ContentLibrary* library) {
-    s_active = library;
-}
-const ContentLibrary* ActiveContent() {
-    return s_active;
-}
-
-namespace {
-
-// The reader a replay hands the field codecs: every value was read once without an error, so
-// it keeps no JSON path; it only finds assets (in this World) and templates, and collects the
-// deferred references in order. A failure (an asset this World lacks) is only noted: the build
-// is then done again from the JSON, which names the place.
+// What a replay hands the field codecs (see Replay below).
 class ReplayReader final : public FieldReader {
 public:
     ReplayReader(const ContentLibrary* library, World& world)
@@ -511,14 +517,15 @@ private:
     bool m_failed = false;
 };
 
-// Builds a prepared template's objects under construction. Null when a step failed, with
-// nothing left behind.
-GameObject* Replay(World& world, const PreparedTemplate& p, Transform* parent) {
+// Runs a prepared template's steps in `world` under `parent`, objects under construction.
+// `nodes` and `components` receive what was made, in the order the steps made them; the
+// deferred references are left in `reader`. False when a step failed.
+bool RunSteps(World& world, const PreparedTemplate& p, Transform* parent, ReplayReader& reader,
+              std::vector<GameObject*>& nodes, std::vector<Component*>& components) {
     using Op = PreparedTemplate::Op;
-    std::vector<GameObject*> nodes(size_t(p.Nodes), nullptr);
-    std::vector<Component*> components;
+    nodes.assign(size_t(p.Nodes), nullptr);
+    components.clear();
     components.reserve(size_t(p.Components));
-    ReplayReader reader(p.Library, world);
     for (const PreparedTemplate::Step& s : p.Steps) {
         switch (s.Kind) {
         case Op::Create: {
@@ -562,10 +569,86 @@ GameObject* Replay(World& world, const PreparedTemplate& p, Transform* parent) {
             break;
         }
     }
-    GameObject* root = nodes.empty() ? nullptr : nodes[0];
+    return !nodes.empty() && !reader.Failed() && reader.Deferred().size() == p.References.size();
+}
+
+GameObject* Builder::Splice(const Template& t, Transform* parent) {
+    const PreparedTemplate* p = t.Prepared.get();
+    if (!p || p->Library != m_library) return nullptr;
+    // The JSON build would meet a template already being built, or nest too deep: it says so.
+    for (const Template* used : p->Uses)
+        if (std::find(m_stack.begin(), m_stack.end(), used) != m_stack.end()) return nullptr;
+    if (m_stack.size() + p->Depth > MaxTemplateNesting) return nullptr;
+
+    ReplayReader reader(m_library, m_world);
+    std::vector<GameObject*> nodes;
+    std::vector<Component*> components;
+    if (!RunSteps(m_world, *p, parent, reader, nodes, components)) {
+        if (!nodes.empty() && nodes[0]) m_world.DestroyImmediate(*nodes[0]);
+        return nullptr;
+    }
+    // Its references resolve with the rest of this build, by path as written, from where they
+    // started: this build's changes to the nested objects count, as they do for a JSON build.
     auto& deferred = reader.Deferred();
-    bool ok = root && !reader.Failed() && deferred.size() == p.References.size();
+    for (size_t i = 0; i < deferred.size(); ++i) {
+        const PreparedTemplate::Reference& r = p->References[i];
+        m_reader.AddPending({r.Json, r.Wanted, std::move(deferred[i]),
+                             r.Context < 0 ? nullptr : nodes[size_t(r.Context)], r.File, r.Path});
+    }
+    if (m_rec) {
+        using Op = PreparedTemplate::Op;
+        const int32_t nodeBase = m_rec->Nodes, componentBase = m_rec->Components;
+        const int32_t textBase = int32_t(m_rec->Strings.size());
+        const int32_t parentNode = parent ? NodeOf(parent->GetGameObject()) : -1;
+        if (const size_t need = m_rec->Steps.size() + p->Steps.size();
+            need > m_rec->Steps.capacity())
+            m_rec->Steps.reserve(std::max(need, 2 * m_rec->Steps.capacity()));
+        for (PreparedTemplate::Step s : p->Steps) {
+            if (s.Kind == Op::Create) {
+                s.Node = s.Node < 0 ? parentNode : s.Node + nodeBase;
+                s.Index += nodeBase;
+            } else if (s.Kind == Op::Field || s.Kind == Op::Enabled) {
+                s.Index += componentBase;
+            } else {
+                s.Node += nodeBase;
+            }
+            if (s.Text >= 0) s.Text += textBase;
+            m_rec->Steps.push_back(s);
+        }
+        m_rec->Strings.insert(m_rec->Strings.end(), p->Strings.begin(), p->Strings.end());
+        for (size_t i = 0; i < nodes.size(); ++i)
+            SetPlace(*nodes[i], nodeBase + int32_t(i));
+        for (size_t i = 0; i < components.size(); ++i)
+            SetPlace(*components[i], componentBase + int32_t(i));
+        m_rec->Nodes += p->Nodes;
+        m_rec->Components += p->Components;
+        m_rec->Depth = std::max(m_rec->Depth, m_stack.size() + p->Depth);
+        for (const Template* used : p->Uses)
+            Use(*used);
+    }
+    return nodes[0];
+}
+
+} // namespace
+
+void SetActiveContent(const ContentLibrary* library) {
+    s_active = library;
+}
+const ContentLibrary* ActiveContent() {
+    return s_active;
+}
+
+namespace {
+
+// Builds a prepared template's objects under construction. Null when a step failed, with
+// nothing left behind.
+GameObject* Replay(World& world, const PreparedTemplate& p, Transform* parent) {
+    ReplayReader reader(p.Library, world);
+    std::vector<GameObject*> nodes;
+    std::vector<Component*> components;
+    bool ok = RunSteps(world, p, parent, reader, nodes, components);
     if (ok) {
+        auto& deferred = reader.Deferred();
         std::vector<ContentError> errors;
         ContentReader byPath(p.Library, world, errors);
         for (size_t i = 0; i < deferred.size(); ++i) {
@@ -582,11 +665,11 @@ GameObject* Replay(World& world, const PreparedTemplate& p, Transform* parent) {
         }
         ok = byPath.ResolvePending();
     }
-    if (!ok && root) {
-        world.DestroyImmediate(*root);
+    if (!ok) {
+        if (!nodes.empty() && nodes[0]) world.DestroyImmediate(*nodes[0]);
         return nullptr;
     }
-    return root;
+    return nodes[0];
 }
 
 // The template's objects under construction, references resolved: replayed when it has been
@@ -675,19 +758,27 @@ std::vector<std::pair<std::string, const TypeInfo*>>& TagRequirements() {
 void CheckTags(GameObject& root, const Template& t, std::vector<ContentError>& errors) {
     const auto& requirements = TagRequirements();
     if (requirements.empty()) return;
-    std::vector<std::pair<GameObject*, std::string>> stack{{&root, std::string(root.GetName())}};
+    // Named from the template's root, only when there is something to tell.
+    auto pathOf = [&](const GameObject& go) {
+        std::string path(go.GetName());
+        for (const GameObject* o = &go; o != &root;) {
+            o = &o->GetTransform().GetParent()->GetGameObject();
+            path = Str(o->GetName(), "/", path);
+        }
+        return path;
+    };
+    std::vector<GameObject*> stack{&root};
     while (!stack.empty()) {
-        auto [go, path] = std::move(stack.back());
+        GameObject* go = stack.back();
         stack.pop_back();
         for (const auto& [tag, type] : requirements)
             if (go->CompareTag(tag) && !go->GetComponent(*type))
                 errors.push_back(
                     {t.File, "",
-                     Str("object '", path, "' is tagged \"", tag, "\" but has no ", type->Name,
-                         ", which the game needs on every \"", tag, "\"")});
+                     Str("object '", pathOf(*go), "' is tagged \"", tag, "\" but has no ",
+                         type->Name, ", which the game needs on every \"", tag, "\"")});
         for (Transform* child : go->GetTransform().Children())
-            stack.push_back(
-                {&child->GetGameObject(), Str(path, "/", child->GetGameObject().GetName())});
+            stack.push_back(&child->GetGameObject());
     }
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -278,20 +279,46 @@ bool ContentLibrary::Load(const fs::path& root) {
         LoadAssets(scratch.Get());
         for (bool again = true; again;) {
             again = false;
-            std::vector<std::string> failed;
-            for (const auto& [name, t] : m_templates) {
+            // Nested templates first, so that checking a template replays the ones it nests;
+            // the errors are told in the order of the templates' names all the same.
+            std::map<std::string, std::vector<ContentError>> failed;
+            for (const Template* t : NestedFirst()) {
                 std::vector<ContentError> errors;
-                if (!CheckTemplate(*this, scratch.Get(), *t, errors)) {
-                    failed.push_back(name);
-                    m_errors.insert(m_errors.end(), errors.begin(), errors.end());
-                }
+                if (!CheckTemplate(*this, scratch.Get(), *t, errors))
+                    failed[t->Name] = std::move(errors);
             }
-            for (const auto& name : failed)
+            for (auto& [name, errors] : failed) {
+                m_errors.insert(m_errors.end(), errors.begin(), errors.end());
                 m_templates.erase(name);
+            }
             again = !failed.empty();
         }
     }
     return m_errors.empty();
+}
+
+std::vector<const Template*> ContentLibrary::NestedFirst() const {
+    std::vector<const Template*> order;
+    std::set<const Template*> seen;
+    // Nodes nest as deep as MaxContentDepth allows, templates as deep as the library holds.
+    std::function<void(const Json&)> nestedIn;
+    std::function<void(const Template&)> visit = [&](const Template& t) {
+        if (!seen.insert(&t).second) return;
+        nestedIn(t.Root);
+        order.push_back(&t);
+    };
+    nestedIn = [&](const Json& node) {
+        if (!node.is_object()) return;
+        if (auto it = node.find("template"); it != node.end() && it->is_string())
+            if (const Template* nested = FindTemplate(it->get_ref<const std::string&>()))
+                visit(*nested);
+        if (auto it = node.find("children"); it != node.end() && it->is_array())
+            for (const Json& child : *it)
+                nestedIn(child);
+    };
+    for (const auto& [name, t] : m_templates)
+        visit(*t);
+    return order;
 }
 
 const Template* ContentLibrary::FindTemplate(std::string_view name) const {
