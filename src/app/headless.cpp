@@ -180,6 +180,10 @@ int RunHeadless(const Options& options) {
             return 1;
         }
     }
+    if (!screenshots.AllTaken(world.Time().UnscaledNow, error)) {
+        std::fprintf(stderr, "lastseat: %s\n", error.c_str());
+        return 1;
+    }
 
     nlohmann::json summary = Summary(world);
     trace.Write("summary", summary);

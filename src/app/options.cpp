@@ -1,5 +1,6 @@
 #include "app/options.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <CLI/CLI.hpp>
@@ -48,6 +49,23 @@ CLI::Validator WholeUpTo(long hi) {
         "INT in [0 - " + std::to_string(hi) + "]");
 }
 
+// A seed: decimal digits that fit 64 bits (not "-1" wrapped, nor a huge number cut to the largest).
+CLI::Validator Seed64() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            // Leading zeros are dropped: the parser behind would read "010" as octal.
+            const std::string given = text;
+            text.erase(0, std::min(text.find_first_not_of('0'), text.size() - 1));
+            bool digits = !text.empty() && text.size() <= 20;
+            for (char c : text)
+                digits = digits && c >= '0' && c <= '9';
+            if (!digits || (text.size() == 20 && text > "18446744073709551615"))
+                return "expected a whole number from 0 to 18446744073709551615, got " + given;
+            return {};
+        },
+        "");
+}
+
 bool ParseScreenshot(const std::string& text, double defaultAt, Screenshot& out,
                      std::string& error) {
     size_t at = text.rfind('@');
@@ -89,7 +107,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--data-dir", o.DataDir,
                    "Where preferences, analytics and notifications are kept "
                    "(default: $XDG_DATA_HOME/lastseat or ~/.local/share/lastseat)");
-    app.add_option("--seed", o.Seed, "Seed of the random numbers");
+    app.add_option("--seed", o.Seed, "Seed of the random numbers")->transform(Seed64());
     app.add_option("--level", o.Level, "Start at this level (stored before the game loads)")
         ->check(CLI::Range(1, 150));
     app.add_option("--log-level", o.LogLevel, "Lowest level logged: error, warning, info, debug")

@@ -75,4 +75,11 @@ bool ScreenshotTaker::Take(ls::World& world, std::string& error) {
     return true;
 }
 
+bool ScreenshotTaker::AllTaken(double end, std::string& error) const {
+    if (m_shots.empty()) return true;
+    error = ls::Str("the run ended at ", end, " s, before the screenshot ", m_shots.front().File,
+                    " at ", m_shots.front().At, " s: it was not written");
+    return false;
+}
+
 } // namespace lsapp

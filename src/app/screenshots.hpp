@@ -23,6 +23,9 @@ public:
     ~ScreenshotTaker();
     // After a frame: writes every screenshot whose time has come. False with `error` on failure.
     bool Take(ls::World& world, std::string& error);
+    // After the last frame, at `end` seconds: false with `error` naming a screenshot the run
+    // ended before.
+    bool AllTaken(double end, std::string& error) const;
 
 private:
     struct Gl;

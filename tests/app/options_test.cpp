@@ -28,6 +28,13 @@ TEST(CommandLine, HeadlessOptionsAreRead) {
     EXPECT_DOUBLE_EQ(*o.Seconds, 12.5);
     EXPECT_DOUBLE_EQ(o.Dt, 0.02);
     EXPECT_EQ(o.Seed, 9u);
+    for (const auto& [text, seed] :
+         {std::pair<std::string, uint64_t>{"18446744073709551615", 18446744073709551615u},
+          {"010", 10u}}) {
+        Options s;
+        ASSERT_EQ(Parse({"--headless", "--seed", text}, s), -1) << text;
+        EXPECT_EQ(s.Seed, seed) << text;
+    }
     EXPECT_EQ(o.DataDir, "/tmp/x");
     ASSERT_EQ(o.Screenshots.size(), 2u);
     EXPECT_EQ(o.Screenshots[0].File, "a.png");
@@ -77,6 +84,10 @@ TEST(CommandLine, HelpAndVersionStopWithSuccessAndBadLinesWithTwo) {
         {{"--headless", "--dt", "-nan"}, 2},
         {{"--headless", "--frames", "99999999999999999999"}, 2},
         {{"--headless", "--frames", "1e3"}, 2},
+        // A seed is not wrapped ("-1"), cut to the largest, or read as octal or hexadecimal.
+        {{"--headless", "--seed", "-1"}, 2},
+        {{"--headless", "--seed", "18446744073709551616"}, 2},
+        {{"--headless", "--seed", "0x10"}, 2},
         {{"--headless", "--at", "nan", "--screenshot", "a.png"}, 2},
         {{"--headless", "--screenshot", "a.png@nan"}, 2},
         {{"--headless", "--screenshot", "a.png@inf"}, 2},

@@ -48,6 +48,10 @@ TEST(ProgramRefuses, WhatItCannotDoWithAMessage) {
         {"a dump on a full disk", "",
          "--headless --frames 1 --data-dir " + data + " --dump /dev/full", 1,
          "cannot write the dump to /dev/full"},
+        {"a screenshot after the run's end", "",
+         "--headless --frames 6 --data-dir " + data + " --screenshot " +
+             (dir.Path() / "late.png").string() + "@5",
+         1, "before the screenshot"},
         {"notifications of a file", "", "notifications --data-dir " + file, 1,
          "is not a directory"},
         {"a window without a display", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",

@@ -41,7 +41,7 @@ TEST_F(Singleton, WithNoneActiveOneFallbackIsMadeAndNamedAfterTheFullName) {
     ASSERT_EQ(world.Roots().size(), 1u);
     EXPECT_EQ(first->GetGameObject().GetName(), "Runtime_Singleton BrindleSDK.ProbeManager");
     EXPECT_TRUE(first->GetGameObject().IsKeptAcrossLoads());
-    EXPECT_EQ(ProbeManager::Instance(), first);
+    EXPECT_EQ(ProbeManager::Instance().Get(), first);
     EXPECT_EQ(world.Roots().size(), 1u);
 
     // Through the base of a split manager: the concrete type, named without a namespace.
@@ -52,7 +52,7 @@ TEST_F(Singleton, WithNoneActiveOneFallbackIsMadeAndNamedAfterTheFullName) {
     EXPECT_EQ(hud->Pops, 3);
 
     world.UnloadScene();
-    EXPECT_EQ(ProbeManager::Instance(), first);
+    EXPECT_EQ(ProbeManager::Instance().Get(), first);
     EXPECT_EQ(world.Roots().size(), 2u);
 }
 
@@ -84,7 +84,7 @@ TEST_F(Singleton, AManagerUnderAParentMovesToTheRootKeepingItsPlacement) {
     ls::Ref<ls::GameObject> holderRef(holder);
     world.UnloadScene();
     EXPECT_FALSE(holderRef);
-    EXPECT_EQ(ProbeManager::Instance(), &manager);
+    EXPECT_EQ(ProbeManager::Instance().Get(), &manager);
 }
 
 TEST_F(Singleton, ASecondCopyIsNeitherRecordedNorDestroyed) {
@@ -102,22 +102,22 @@ TEST_F(Singleton, ASecondCopyIsNeitherRecordedNorDestroyed) {
 
     // A read returns the first active copy in scene order, not the recorded one: Second, under
     // P2, now comes before First at the end of the roots.
-    EXPECT_EQ(ProbeManager::Instance(), &b);
+    EXPECT_EQ(ProbeManager::Instance().Get(), &b);
     EXPECT_EQ(world.Roots().size(), 3u);
     p2.SetActive(false);
-    EXPECT_EQ(ProbeManager::Instance(), &a);
+    EXPECT_EQ(ProbeManager::Instance().Get(), &a);
 }
 
 TEST_F(Singleton, EveryReadSearchesAfresh) {
     ProbeManager* fallback = ProbeManager::Instance();
     ls::GameObject& later = Make("Later");
     auto& placed = later.AddComponent<ProbeManager>();
-    EXPECT_EQ(ProbeManager::Instance(), fallback); // the fallback is earlier in scene order
+    EXPECT_EQ(ProbeManager::Instance().Get(), fallback); // the fallback is earlier in scene order
 
     world.Destroy(fallback->GetGameObject());
-    EXPECT_EQ(ProbeManager::Instance(), fallback); // alive until the end of the frame
+    EXPECT_EQ(ProbeManager::Instance().Get(), fallback); // alive until the end of the frame
     world.Step(0.02f);
-    EXPECT_EQ(ProbeManager::Instance(), &placed);
+    EXPECT_EQ(ProbeManager::Instance().Get(), &placed);
 
     world.DestroyImmediate(later);
     ProbeManager* fresh = ProbeManager::Instance();
