@@ -1,11 +1,24 @@
 # The browser build's programs, into ${CMAKE_BINARY_DIR}/site (what scripts/web serves):
-#   game.js + game.wasm + game.data  the game, its content packaged for the page
+#   game.js + game.wasm + game.data  the game, its content packaged for the page (the music as
+#                                    Ogg Vorbis: a tenth of its PCM's download)
 #   index.html, manifest, service worker, icons  copied from web/
 # and ${CMAKE_BINARY_DIR}/lastseat.js: the headless program for node, with the host's files.
 set(ls_site ${CMAKE_BINARY_DIR}/site)
 
 ls_module(ls_gl DIRS src/gl DEPS ls_platform ls_stb_headers)
 ls_module(ls_web DIRS src/web DEPS ls_gl ls_platform ls_stb_headers)
+target_link_libraries(ls_audio PRIVATE ls_stb_headers) # the Ogg Vorbis decoder
+
+find_program(LASTSEAT_OGGENC oggenc)
+if(NOT LASTSEAT_OGGENC)
+    message(FATAL_ERROR "web build: oggenc is missing (scripts/setup installs vorbis-tools)")
+endif()
+set(ls_music_wav ${CMAKE_SOURCE_DIR}/content/sounds/music.wav)
+set(ls_music_ogg ${CMAKE_BINARY_DIR}/music.ogg)
+add_custom_command(OUTPUT ${ls_music_ogg}
+    COMMAND ${LASTSEAT_OGGENC} -Q -q 3 -o ${ls_music_ogg} ${ls_music_wav}
+    DEPENDS ${ls_music_wav} COMMENT "Encoding the music as Ogg Vorbis")
+add_custom_target(web_music DEPENDS ${ls_music_ogg})
 
 add_executable(game src/app/web_main.cpp)
 target_link_libraries(game PRIVATE ls_app ls_web)
@@ -15,8 +28,11 @@ target_link_options(game PRIVATE
     -sEXPORTED_FUNCTIONS=_main,_lastseat_probe,_lastseat_element_point
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
     -lopenal -lidbfs.js --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
-set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+    "SHELL:--exclude-file ${ls_music_wav}"
+    "SHELL:--preload-file ${ls_music_ogg}@/content/sounds/music.ogg")
+set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${ls_music_ogg})
+add_dependencies(game web_music)
 
 # The page's own files; the icon comes from packaging/.
 set(ls_page_files index.html manifest.webmanifest sw.js page.css page.js)

@@ -2,7 +2,9 @@
 // Audio: clips, sources that play them, and the device that makes them sound.
 //
 //   PcmData, ReadWavFile, EncodeWav  RIFF/WAVE PCM in and out: 8/16-bit, mono/stereo (wav.hpp)
-//   AudioClip      asset "AudioClip": field File, relative to <content>/sounds/; loads the WAV
+//   ReadOggFile    Ogg Vorbis decoded whole into PcmData; ReadSoundFile picks by the file's
+//                  extension (ogg.hpp)
+//   AudioClip      asset "AudioClip": field File, relative to <content>/sounds/; loads the file
 //                  when the content is loaded, so its Duration() is known without a sound card
 //   AudioSource    component "AudioSource": Clip, Volume, Loop, PlayOnAwake, Mute;
 //                  Play / Stop / PlayOneShot / IsPlaying
@@ -20,4 +22,5 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/audio/null_audio_device.hpp"
+#include "platform/audio/ogg.hpp"
 #include "platform/audio/wav.hpp"

@@ -1,5 +1,6 @@
 #include "platform/audio/audio_clip.hpp"
 
+#include "platform/audio/ogg.hpp"
 #include "platform/scene/log.hpp"
 
 namespace ls {
@@ -33,7 +34,7 @@ void AudioClip::OnLoaded() {
 
 bool AudioClip::LoadFile(const std::filesystem::path& path, std::string& error) {
     PcmData pcm;
-    if (!ReadWavFile(path, pcm, error)) return false;
+    if (!ReadSoundFile(path, pcm, error)) return false;
     SetPcm(std::move(pcm));
     return true;
 }

@@ -12,7 +12,7 @@ namespace ls {
 class AudioClip : public Asset {
     LS_OBJECT(AudioClip, Asset, "AudioClip")
 public:
-    std::string File; // relative to <content>/sounds/, e.g. "pop.wav"
+    std::string File; // relative to <content>/sounds/, e.g. "pop.wav" or "music.ogg"
     static void Reflect(FieldTable<AudioClip>& t) { t.Field("File", &AudioClip::File); }
 
     // The content directory clips load from (<root>/sounds/<File>); the content loader sets it.

@@ -237,7 +237,7 @@ bool ContentLibrary::Load(const fs::path& root) {
         const fs::path rel = fs::relative(file, root);
         const std::string relText = rel.generic_string();
         const std::string first = rel.begin()->string();
-        if (file.extension() == ".wav") {
+        if (file.extension() == ".wav" || file.extension() == ".ogg") {
             if (first == "sounds" && clipType) {
                 Json fields = {{"File", fs::relative(file, root / "sounds").generic_string()}};
                 m_assets.push_back({relText, "", clipType, file.stem().string(), fields});

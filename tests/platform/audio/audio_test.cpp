@@ -1,7 +1,9 @@
-// Audio: the WAV reader, clips loaded as content, and AudioSource's IsPlaying over time on the
-// null device (one-shots, loops, restarts, volume, mute, enable and disable).
+// Audio: the WAV and Ogg Vorbis readers, clips loaded as content, and AudioSource's IsPlaying over
+// time on the null device (one-shots, loops, restarts, volume, mute, enable and disable).
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -105,12 +107,65 @@ TEST(Wav, RefusesBadFilesNamingFileAndFault) {
     EXPECT_EQ(error, "/nonexistent/gone.wav: no such file");
 }
 
+// ---- the Ogg Vorbis reader --------------------------------------------------------------------
+
+const fs::path kTone = fs::path(LASTSEAT_TEST_DATA) / "audio" / "tone.ogg"; // 0.25 s, 440 Hz
+
+std::vector<uint8_t> ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Ogg, DecodesTheToneItHolds) {
+    ls::PcmData pcm;
+    std::string error;
+    ASSERT_TRUE(ls::ReadSoundFile(kTone, pcm, error)) << error;
+    EXPECT_EQ(pcm.SampleRate, 22050);
+    EXPECT_EQ(pcm.Channels, 1);
+    EXPECT_NEAR(pcm.Duration(), 0.25, 0.002);
+    // A 440 Hz sine of amplitude 12000: its loudness and its pitch survive the encoding.
+    double sum = 0;
+    int crossings = 0;
+    for (size_t i = 0; i < pcm.Samples.size(); ++i) {
+        sum += double(pcm.Samples[i]) * pcm.Samples[i];
+        if (i > 0 && (pcm.Samples[i - 1] < 0) != (pcm.Samples[i] < 0)) ++crossings;
+    }
+    EXPECT_NEAR(std::sqrt(sum / double(pcm.Samples.size())), 12000 / std::sqrt(2.0), 600);
+    EXPECT_NEAR(crossings, 2 * 440 * 0.25, 4);
+}
+
+TEST(Ogg, RefusesBadFilesNamingFileAndFault) {
+    const std::vector<uint8_t> good = ReadBytes(kTone);
+    ASSERT_GT(good.size(), 1000u);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* message;
+    } cases[] = {
+        {"a WAV", ls::EncodeWav(Silence(0.01)), "not an Ogg file"},
+        {"empty", {}, "not an Ogg file"},
+        {"headers cut", {good.begin(), good.begin() + 200}, "not a readable Ogg Vorbis stream"},
+    };
+    for (const Case& c : cases) {
+        ls::PcmData out;
+        std::string error;
+        EXPECT_FALSE(ls::ParseOgg(c.bytes, "sounds/bad.ogg", out, error)) << c.what;
+        EXPECT_EQ(error.rfind("sounds/bad.ogg: ", 0), 0u) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    }
+    ls::PcmData out;
+    std::string error;
+    EXPECT_FALSE(ls::ReadSoundFile("/nonexistent/gone.ogg", out, error));
+    EXPECT_EQ(error, "/nonexistent/gone.ogg: no such file");
+}
+
 // ---- clips as content -------------------------------------------------------------------------
 
-TEST(AudioClip, EveryWavInSoundsIsAClipWithItsDuration) {
+TEST(AudioClip, EveryWavOrOggInSoundsIsAClipWithItsDuration) {
     ls::RegisterAudioTypes();
     TempDir dir;
     WriteBytes(dir.Path() / "sounds" / "tick.wav", ls::EncodeWav(Silence(0.4, 22050)));
+    WriteBytes(dir.Path() / "sounds" / "tune.ogg", ReadBytes(kTone));
     WriteBytes(dir.Path() / "sounds" / "broken.wav", {'R', 'I', 'F', 'F', 1, 2, 3});
 
     ls::ContentLibrary library;
@@ -124,6 +179,10 @@ TEST(AudioClip, EveryWavInSoundsIsAClipWithItsDuration) {
     ASSERT_NE(tick, nullptr);
     EXPECT_EQ(tick->File, "tick.wav");
     EXPECT_NEAR(tick->Duration(), 0.4, 1e-9);
+    auto* tune = world.Assets().Find<ls::AudioClip>("tune");
+    ASSERT_NE(tune, nullptr);
+    EXPECT_EQ(tune->File, "tune.ogg");
+    EXPECT_NEAR(tune->Duration(), 0.25, 0.002);
 
     auto* broken = world.Assets().Find<ls::AudioClip>("broken");
     ASSERT_NE(broken, nullptr);
