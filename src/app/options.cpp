@@ -89,17 +89,19 @@ bool ParseScreenshot(const std::string& text, double defaultAt, Screenshot& out,
     return true;
 }
 
-} // namespace
+// What the command line says beyond the Options fields, read after parsing.
+struct Parsed {
+    bool Headless = false;
+    std::vector<std::string> Screenshots;
+    double At = -1;
+    CLI::App* Check = nullptr;
+    CLI::App* Pool = nullptr;
+    CLI::App* Notifications = nullptr;
+    CLI::App* Balance = nullptr;
+};
 
-int ParseOptions(int argc, char** argv, Options& o) {
-    CLI::App app{"Last Seat: race rival runners and the traffic to the last free seat of the bus."};
-    app.set_version_flag("--version", VersionText());
-    app.option_defaults()->always_capture_default();
-
-    bool headless = false;
-    std::vector<std::string> screenshots;
-    double at = -1;
-    app.add_flag("--headless", headless, "Run without a window");
+void AddGeneralOptions(CLI::App& app, Options& o, Parsed& p) {
+    app.add_flag("--headless", p.Headless, "Run without a window");
     app.add_option(
         "--content", o.ContentDir,
         "Content directory (default: share/lastseat/content beside the program's bin/, or "
@@ -112,7 +114,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
         ->check(CLI::Range(1, 150));
     app.add_option("--log-level", o.LogLevel, "Lowest level logged: error, warning, info, debug")
         ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
+}
 
+void AddHeadlessOptions(CLI::App& app, Options& o, Parsed& p) {
     auto* seconds = app.add_option("--seconds", o.Seconds, "Headless: seconds of game to run")
                         ->check(FiniteRange(0, MaxSeconds));
     auto* frames = app.add_option("--frames", o.Frames, "Headless: frames to run")
@@ -125,32 +129,25 @@ int ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--dump", o.DumpFile, "Headless: write the whole scene here at the end");
     app.add_flag("--autoplay", o.Autoplay, "Headless: a built-in player that tries to win");
     app.add_flag("--print-summary", o.PrintSummary, "Headless: print the final summary");
-    app.add_option("--screenshot", screenshots,
+    app.add_option("--screenshot", p.Screenshots,
                    "Headless: render FILE (a PNG) at SECONDS: FILE@SECONDS")
         ->take_all();
-    app.add_option("--at", at, "Headless: the time of a --screenshot given without @SECONDS")
+    app.add_option("--at", p.At, "Headless: the time of a --screenshot given without @SECONDS")
         ->check(FiniteRange(0, MaxSeconds));
+}
+
+void AddWindowOptions(CLI::App& app, Options& o) {
     app.add_option("--width", o.Width, "Window width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--height", o.Height, "Window height in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--record", o.RecordFile,
                    "Window: record the player's input as an input script");
     app.add_flag("--fullscreen", o.Fullscreen, "Window: start in full screen");
+}
 
-    // `lastseat check --content DIR` reads as naturally as `lastseat --content DIR check`.
-    app.fallthrough();
-    auto* check = app.add_subcommand("check", "Validate all content and exit");
-    auto* pool = app.add_subcommand("pool", "Author the pool holders of the starting scene");
-    pool->add_option("action", o.PoolAction, "prebake, clear or test")
-        ->required()
-        ->check(CLI::IsMember({"prebake", "clear", "test"}));
-    pool->add_option("kind", o.PoolKind,
-                     "With test: the kind of pooled item (ChangePuff, LeftFoot, RightFoor)");
-    auto* notifications =
-        app.add_subcommand("notifications", "List the scheduled local notifications");
+CLI::App* AddBalanceCommand(CLI::App& app, Options::BalanceArgs& b) {
     auto* balance = app.add_subcommand(
         "balance", "Play the levels with player policies over many seeds and report how winnable "
                    "each is");
-    auto& b = o.Balance;
     balance->add_option("--levels", b.Levels, "Levels to play: N or FIRST-LAST (default: all)");
     balance->add_option("--seeds", b.Seeds, "Seeds per level and policy")
         ->check(CLI::Range(1, 100000));
@@ -167,33 +164,42 @@ int ParseOptions(int argc, char** argv, Options& o) {
     balance->add_option("--proofs", b.ProofsDir,
                         "Write each level's first winning run of best as DIR/level_NN.txt, an "
                         "input script that replays it");
+    return balance;
+}
+
+void AddCommands(CLI::App& app, Options& o, Parsed& p) {
+    // `lastseat check --content DIR` reads as naturally as `lastseat --content DIR check`.
+    app.fallthrough();
+    p.Check = app.add_subcommand("check", "Validate all content and exit");
+    p.Pool = app.add_subcommand("pool", "Author the pool holders of the starting scene");
+    p.Pool->add_option("action", o.PoolAction, "prebake, clear or test")
+        ->required()
+        ->check(CLI::IsMember({"prebake", "clear", "test"}));
+    p.Pool->add_option("kind", o.PoolKind,
+                       "With test: the kind of pooled item (ChangePuff, LeftFoot, RightFoor)");
+    p.Notifications = app.add_subcommand("notifications", "List the scheduled local notifications");
+    p.Balance = AddBalanceCommand(app, o.Balance);
     app.require_subcommand(0, 1);
+}
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 2;
-    }
+Options::Mode ModeOf(const Parsed& p) {
+    if (p.Check->parsed()) return Options::Mode::Check;
+    if (p.Pool->parsed()) return Options::Mode::Pool;
+    if (p.Notifications->parsed()) return Options::Mode::Notifications;
+    if (p.Balance->parsed()) return Options::Mode::Balance;
+    return p.Headless ? Options::Mode::Headless : Options::Mode::Window;
+}
 
-    if (check->parsed())
-        o.RunMode = Options::Mode::Check;
-    else if (pool->parsed())
-        o.RunMode = Options::Mode::Pool;
-    else if (notifications->parsed())
-        o.RunMode = Options::Mode::Notifications;
-    else if (balance->parsed())
-        o.RunMode = Options::Mode::Balance;
-    else if (headless)
-        o.RunMode = Options::Mode::Headless;
-
+// The checks CLI11 cannot make alone; an exit code (2, the message printed) or -1 to go on.
+int CheckAndFinish(const Parsed& p, Options& o) {
     if (o.RunMode == Options::Mode::Pool && o.PoolAction == "test" && o.PoolKind.empty()) {
         std::fprintf(stderr, "pool test: name the KIND to test\n");
         return 2;
     }
-    for (const auto& s : screenshots) {
+    for (const auto& s : p.Screenshots) {
         Screenshot shot;
         std::string error;
-        if (!ParseScreenshot(s, at >= 0 ? at : 0.0, shot, error)) {
+        if (!ParseScreenshot(s, p.At >= 0 ? p.At : 0.0, shot, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
@@ -204,6 +210,27 @@ int ParseOptions(int argc, char** argv, Options& o) {
         return 2;
     }
     return -1;
+}
+
+} // namespace
+
+int ParseOptions(int argc, char** argv, Options& o) {
+    CLI::App app{"Last Seat: race rival runners and the traffic to the last free seat of the bus."};
+    app.set_version_flag("--version", VersionText());
+    app.option_defaults()->always_capture_default();
+
+    Parsed p;
+    AddGeneralOptions(app, o, p);
+    AddHeadlessOptions(app, o, p);
+    AddWindowOptions(app, o);
+    AddCommands(app, o, p);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
+    }
+    o.RunMode = ModeOf(p);
+    return CheckAndFinish(p, o);
 }
 
 } // namespace lsapp

@@ -31,7 +31,3 @@ public:
         t.Field("DefaultStartLevel", &StorageManagerBase::DefaultStartLevel);
     }
 };
-
-// Singleton<StorageManager> needs StorageManager complete wherever its Awake is instantiated:
-// seeing the base means seeing the storage manager too.
-#include "core/storage_manager.hpp"
