@@ -149,7 +149,7 @@ void BM_ContentLoad(benchmark::State& state) {
 BENCHMARK(BM_ContentLoad)->Unit(benchmark::kMillisecond);
 
 class Handler : public ls::Component {
-    LS_OBJECT(Handler, ls::Component, "BenchHandler")
+    LS_OBJECT_INLINE(Handler, ls::Component, "BenchHandler")
 public:
     void OnEvent() { ++Calls; }
     long Calls = 0;

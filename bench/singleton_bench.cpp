@@ -16,15 +16,15 @@ using ls::GameObject;
 using ls::World;
 
 class BenchManager : public BrindleSDK::Singleton<BenchManager> {
-    LS_OBJECT(BenchManager, BrindleSDK::Singleton<BenchManager>, "BenchManager")
+    LS_OBJECT_INLINE(BenchManager, BrindleSDK::Singleton<BenchManager>, "BenchManager")
 };
 
 class Filler : public Component {
-    LS_OBJECT(Filler, Component, "BenchFiller")
+    LS_OBJECT_INLINE(Filler, Component, "BenchFiller")
 };
 
 class OtherFiller : public Component {
-    LS_OBJECT(OtherFiller, Component, "BenchOtherFiller")
+    LS_OBJECT_INLINE(OtherFiller, Component, "BenchOtherFiller")
 };
 
 // Instance() with the manager live among 1,000 active components of other types.

@@ -15,7 +15,7 @@ constexpr float Frame = 0.016f;
 
 // Holds the floats the float tweens drive.
 class FloatBank : public ls::Component {
-    LS_OBJECT(FloatBank, ls::Component, "BenchFloatBank")
+    LS_OBJECT_INLINE(FloatBank, ls::Component, "BenchFloatBank")
 public:
     std::vector<float> Values;
 };

@@ -9,7 +9,7 @@ namespace {
 // The decision lives in the World's asset store, so it belongs to one run: a new World (a new
 // run, or the next test) decides afresh, and nothing stale survives it.
 class FirstRunDecision final : public ls::Asset {
-    LS_OBJECT(FirstRunDecision, ls::Asset, "FirstRunDecision")
+    LS_OBJECT_INLINE(FirstRunDecision, ls::Asset, "FirstRunDecision")
 public:
     bool First = false;
 };

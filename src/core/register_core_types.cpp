@@ -2,6 +2,9 @@
 
 #include "core/game_config.hpp"
 
+// Built once here rather than in every file that uses them.
+LS_DEFINE_OBJECT(BrindleSDK::GameConfig)
+
 void RegisterCoreTypes() {
     ls::TypeRegistry::Global().Register(BrindleSDK::GameConfig::StaticType());
 }

@@ -31,7 +31,7 @@ public:
 };
 
 template <class T> class SingletonBase : public ls::Component {
-    LS_OBJECT(SingletonBase, ls::Component, "BrindleSDK.SingletonBase")
+    LS_OBJECT_INLINE(SingletonBase, ls::Component, "BrindleSDK.SingletonBase")
 public:
     // The creation handler.
     void Awake() override {}
@@ -41,7 +41,7 @@ protected:
 };
 
 template <class T> class Singleton : public SingletonBase<Singleton<T>> {
-    LS_OBJECT(Singleton, SingletonBase<Singleton<T>>, "BrindleSDK.Singleton")
+    LS_OBJECT_INLINE(Singleton, SingletonBase<Singleton<T>>, "BrindleSDK.Singleton")
 public:
     // Never empty while a World is current. Answered from the World's registry of active
     // components, so reading it every physics step is cheap.

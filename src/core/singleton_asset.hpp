@@ -24,7 +24,7 @@ template <class T> std::string FullNameOf() {
 } // namespace detail
 
 template <class T> class SingletonAsset : public ls::Asset {
-    LS_OBJECT(SingletonAsset, ls::Asset, "BrindleSDK.SingletonAsset")
+    LS_OBJECT_INLINE(SingletonAsset, ls::Asset, "BrindleSDK.SingletonAsset")
 public:
     // The first asset of type T; empty (and an error logged) while there is none, and the next
     // read looks again.

@@ -4,6 +4,11 @@
 #include "feedback/winf_effect.hpp"
 #include "platform/scene/reflect.hpp"
 
+// Built once here rather than in every file that uses them.
+LS_DEFINE_OBJECT(CameraFolow)
+LS_DEFINE_OBJECT(cameraShake)
+LS_DEFINE_OBJECT(WinfEffect)
+
 void RegisterCameraTypes() {
     auto& registry = ls::TypeRegistry::Global();
     registry.Register(cameraShake::StaticType());

@@ -11,6 +11,15 @@
 #include "traffic/light_materials.hpp"
 #include "traffic/traffic_lights_manager.hpp"
 
+// Built once here rather than in every file that uses them.
+LS_DEFINE_OBJECT(BusController)
+LS_DEFINE_OBJECT(BusStop)
+LS_DEFINE_OBJECT(Cars)
+LS_DEFINE_OBJECT(EnableDisableChowk)
+LS_DEFINE_OBJECT(JunctionManager)
+LS_DEFINE_OBJECT(LightMaterials)
+LS_DEFINE_OBJECT(TrafficLIghtsManager)
+
 void RegisterTrafficTypes() {
     auto& registry = ls::TypeRegistry::Global();
     registry.Register(BusController::StaticType());

@@ -2,7 +2,18 @@
 #include "platform/scene/reflect.hpp"
 #include "world/color_schemes_container.hpp"
 #include "world/decor_animators.hpp"
+#include "world/materials.hpp"
 #include "world/theme_editor.hpp"
+
+// Built once here rather than in every file that uses them.
+LS_DEFINE_OBJECT(ColorSchemescontainer)
+LS_DEFINE_OBJECT(Rotate)
+LS_DEFINE_OBJECT(ROtate)
+LS_DEFINE_OBJECT(Rotate1)
+LS_DEFINE_OBJECT(HoverRotate)
+LS_DEFINE_OBJECT(RotateBarrier)
+LS_DEFINE_OBJECT(Materials)
+LS_DEFINE_OBJECT(ThemeEditor)
 
 void RegisterWorldTypes() {
     auto& registry = ls::TypeRegistry::Global();

@@ -15,7 +15,7 @@ using ls::Transform;
 using ls::World;
 
 class Marker : public Component {
-    LS_OBJECT(Marker, Component, "ExtensionTestMarker")
+    LS_OBJECT_INLINE(Marker, Component, "ExtensionTestMarker")
 };
 
 // root

@@ -115,7 +115,7 @@ TEST(LevelFlow, NextAndPreviousLevel) {
 
 // Records whether "level Reset" had been logged when the load announced itself.
 class ResetOrderProbe : public ls::Component {
-    LS_OBJECT(ResetOrderProbe, ls::Component, "ResetOrderProbe")
+    LS_OBJECT_INLINE(ResetOrderProbe, ls::Component, "ResetOrderProbe")
 public:
     const ls::LogCapture* Log = nullptr;
     bool LoggedBeforeLoad = false;
@@ -149,7 +149,7 @@ TEST(LevelFlow, RestartRaisesResetThenLoadsTheSameLevelThenLogs) {
 
 // Reads the outcome flags while a load announces itself.
 class FlagProbe : public ls::Component {
-    LS_OBJECT(FlagProbe, ls::Component, "FlagProbe")
+    LS_OBJECT_INLINE(FlagProbe, ls::Component, "FlagProbe")
 public:
     bool SawFailed = false;
     bool SawCompleted = false;

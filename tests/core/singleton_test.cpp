@@ -7,7 +7,7 @@
 
 namespace BrindleSDK {
 class ProbeManager : public Singleton<ProbeManager> {
-    LS_OBJECT(ProbeManager, Singleton<ProbeManager>, "BrindleSDK.ProbeManager")
+    LS_OBJECT_INLINE(ProbeManager, Singleton<ProbeManager>, "BrindleSDK.ProbeManager")
 };
 } // namespace BrindleSDK
 
@@ -18,10 +18,10 @@ using BrindleSDK::ProbeManager;
 // A manager split into a reusable base and the game's class, in the global namespace.
 class ProbeHud;
 class ProbeHudBase : public BrindleSDK::Singleton<ProbeHud> {
-    LS_OBJECT(ProbeHudBase, BrindleSDK::Singleton<ProbeHud>, "ProbeHudBase")
+    LS_OBJECT_INLINE(ProbeHudBase, BrindleSDK::Singleton<ProbeHud>, "ProbeHudBase")
 };
 class ProbeHud : public ProbeHudBase {
-    LS_OBJECT(ProbeHud, ProbeHudBase, "ProbeHud")
+    LS_OBJECT_INLINE(ProbeHud, ProbeHudBase, "ProbeHud")
 public:
     int Pops = 0;
 };

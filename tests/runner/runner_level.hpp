@@ -109,7 +109,7 @@ struct RunnerGame {
 
 // A pick-up as a runner sees it (the player's or a rival's), counting the runner's calls.
 class FakePickUp : public ls::Component, public Imodifiers, public IBotInterface {
-    LS_OBJECT(FakePickUp, ls::Component, "FakePickUp")
+    LS_OBJECT_INLINE(FakePickUp, ls::Component, "FakePickUp")
 public:
     int Moves = 0;
     int Stops = 0;

@@ -137,7 +137,7 @@ public:
 
 // Records, in order, which game events were raised while it lives.
 class EventLog : public ls::Component {
-    LS_OBJECT(EventLog, ls::Component, "EventLog")
+    LS_OBJECT_INLINE(EventLog, ls::Component, "EventLog")
 public:
     std::vector<std::string> Seen;
     void OnEnable() override {

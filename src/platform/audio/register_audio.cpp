@@ -2,6 +2,10 @@
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 
+// Built once here rather than in every file that uses them.
+LS_DEFINE_OBJECT(ls::AudioClip)
+LS_DEFINE_OBJECT(ls::AudioSource)
+
 namespace ls {
 
 void RegisterAudioTypes() {

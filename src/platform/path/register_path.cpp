@@ -2,6 +2,10 @@
 #include "platform/path/path.hpp"
 #include "platform/path/path_follower.hpp"
 
+// Built once here rather than in every file that uses them.
+LS_DEFINE_OBJECT(ls::Path)
+LS_DEFINE_OBJECT(ls::PathFollower)
+
 namespace ls {
 
 void RegisterPathTypes() {

@@ -2,6 +2,8 @@
 
 #include "platform/scene/world.hpp"
 
+LS_DEFINE_OBJECT(ls::GameObject)
+
 namespace ls {
 
 GameObject::GameObject(World& world, std::string name) : m_world(&world), m_name(std::move(name)) {}

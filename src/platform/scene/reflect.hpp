@@ -10,6 +10,7 @@
 //           t.Field("MaxSpeed", &PlayerV2::MaxSpeed).Field("m_Follower", &PlayerV2::m_Follower);
 //       }
 //   };
+//   LS_DEFINE_OBJECT(PlayerV2)   // once, in the folder's register file (register_*.cpp)
 //
 // Records (plain structs inside components or assets) declare `static void Reflect(...)` the same
 // way and need no macro. Enumerations are named with LS_ENUM_NAMES. Field types: bool, int,
@@ -336,9 +337,9 @@ template <class C, class B> const TypeInfo& MakeType(const char* name, uint8_t h
 
 } // namespace ls
 
-// Whether Class overrides Component::Hook, as a ComponentHook bit. Written out inside the class
-// (the macro below), so a private override counts; a hook Class cannot name (hidden privately
-// by a base) counts as overridden.
+// Whether Class overrides Component::Hook, as a ComponentHook bit. Written out in the class's
+// own scope (StaticType's body), so a private override counts; a hook Class cannot name (hidden
+// privately by a base) counts as overridden.
 #define LS_HOOK_BIT(Class, Hook, Bit)                                                              \
     ([]<class C_>() constexpr                                                                      \
          ->uint8_t {                                                                               \
@@ -350,16 +351,44 @@ template <class C, class B> const TypeInfo& MakeType(const char* name, uint8_t h
          }                                                                                         \
          .template operator()<Class>())
 
-// Inside a class derived from Object: its run-time type, named as content writes it.
+// Which per-frame hooks Class overrides, as ComponentHook bits.
+#define LS_HOOK_BITS(Class)                                                                        \
+    uint8_t(LS_HOOK_BIT(Class, Start, ::ls::ComponentHook::Start) |                                \
+            LS_HOOK_BIT(Class, FixedUpdate, ::ls::ComponentHook::FixedUpdate) |                    \
+            LS_HOOK_BIT(Class, Update, ::ls::ComponentHook::Update) |                              \
+            LS_HOOK_BIT(Class, LateUpdate, ::ls::ComponentHook::LateUpdate))
+
+// Inside a class derived from Object: its run-time type, named as content writes it. The type
+// (its factory and field table) is built by LS_DEFINE_OBJECT(Class) in one .cpp, the folder's
+// register file, so that the files using the class do not compile its fields again; a missing
+// definition is a link error.
 #define LS_OBJECT(Class, BaseClass, FullName)                                                      \
 public:                                                                                            \
     using Super = BaseClass;                                                                       \
+    static constexpr const char* StaticTypeName = FullName;                                        \
+    static const ::ls::TypeInfo& StaticType();                                                     \
+    const ::ls::TypeInfo& GetType() const override {                                               \
+        return StaticType();                                                                       \
+    }                                                                                              \
+                                                                                                   \
+private:
+
+// At namespace scope in one .cpp, with the class's qualified name: LS_DEFINE_OBJECT(ls::Path).
+#define LS_DEFINE_OBJECT(Class)                                                                    \
+    const ::ls::TypeInfo& Class::StaticType() {                                                    \
+        static const ::ls::TypeInfo& s_type =                                                      \
+            ::ls::MakeType<Class, Class::Super>(Class::StaticTypeName, LS_HOOK_BITS(Class));       \
+        return s_type;                                                                             \
+    }
+
+// LS_OBJECT with the type built where it is used: for class templates, and for classes that
+// live in one .cpp (tests, benchmarks).
+#define LS_OBJECT_INLINE(Class, BaseClass, FullName)                                               \
+public:                                                                                            \
+    using Super = BaseClass;                                                                       \
     static const ::ls::TypeInfo& StaticType() {                                                    \
-        static const ::ls::TypeInfo& s_type = ::ls::MakeType<Class, BaseClass>(                    \
-            FullName, uint8_t(LS_HOOK_BIT(Class, Start, ::ls::ComponentHook::Start) |              \
-                              LS_HOOK_BIT(Class, FixedUpdate, ::ls::ComponentHook::FixedUpdate) |  \
-                              LS_HOOK_BIT(Class, Update, ::ls::ComponentHook::Update) |            \
-                              LS_HOOK_BIT(Class, LateUpdate, ::ls::ComponentHook::LateUpdate)));   \
+        static const ::ls::TypeInfo& s_type =                                                      \
+            ::ls::MakeType<Class, BaseClass>(FullName, LS_HOOK_BITS(Class));                       \
         return s_type;                                                                             \
     }                                                                                              \
     const ::ls::TypeInfo& GetType() const override {                                               \

@@ -6,6 +6,8 @@
 
 #include "platform/scene/world.hpp"
 
+LS_DEFINE_OBJECT(ls::Transform)
+
 namespace ls {
 
 namespace {

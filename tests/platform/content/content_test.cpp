@@ -26,7 +26,7 @@ LS_ENUM_NAMES(ProbeMode, {ProbeMode::Slow, "Slow"}, {ProbeMode::Fast, "Fast"})
 namespace {
 
 class ProbeAsset : public ls::Asset {
-    LS_OBJECT(ProbeAsset, ls::Asset, "ProbeAsset")
+    LS_OBJECT_INLINE(ProbeAsset, ls::Asset, "ProbeAsset")
 public:
     float Speed = 0;
     ls::Ref<ProbeAsset> Next;
@@ -39,7 +39,7 @@ public:
 };
 
 class Probe : public ls::Component {
-    LS_OBJECT(Probe, ls::Component, "Probe")
+    LS_OBJECT_INLINE(Probe, ls::Component, "Probe")
 public:
     int Count = 0;
     std::string Label;

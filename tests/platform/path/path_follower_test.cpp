@@ -17,7 +17,7 @@ namespace {
 
 // Counts arrivals and keeps what each one said.
 class EndListener : public ls::Component {
-    LS_OBJECT(EndListener, ls::Component, "PathTestEndListener")
+    LS_OBJECT_INLINE(EndListener, ls::Component, "PathTestEndListener")
 public:
     std::vector<double> Overshoots;
     void OnEnd(double overshoot) { Overshoots.push_back(overshoot); }

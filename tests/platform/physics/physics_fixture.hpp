@@ -14,7 +14,7 @@
 namespace ls::test {
 
 class TriggerRecorder : public Component {
-    LS_OBJECT(TriggerRecorder, Component, "Test.TriggerRecorder")
+    LS_OBJECT_INLINE(TriggerRecorder, Component, "Test.TriggerRecorder")
 public:
     std::vector<std::string>* Events = nullptr;
     void OnTriggerEnter(Collider& other) override { Write("enter", other); }

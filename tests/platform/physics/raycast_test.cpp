@@ -244,7 +244,7 @@ TEST_F(Ray, StaticFormUsesTheCurrentWorld) {
 // A look-ahead cast from FixedUpdate sees where things were after last frame's Update, not
 // where they were at the previous physics step.
 class LookAhead : public Component {
-    LS_OBJECT(LookAhead, Component, "Test.LookAhead")
+    LS_OBJECT_INLINE(LookAhead, Component, "Test.LookAhead")
 public:
     std::vector<float> Seen;
     void FixedUpdate() override {
@@ -256,7 +256,7 @@ public:
 };
 
 class Walker : public Component {
-    LS_OBJECT(Walker, Component, "Test.Walker")
+    LS_OBJECT_INLINE(Walker, Component, "Test.Walker")
 public:
     void Update() override { GetTransform().Translate({0, 0, -1}); }
 };

@@ -14,7 +14,7 @@ class Body : public PhysicsTest {};
 
 // Steers in FixedUpdate, as the steering player does.
 class Steer : public Component {
-    LS_OBJECT(Steer, Component, "Test.Steer")
+    LS_OBJECT_INLINE(Steer, Component, "Test.Steer")
 public:
     glm::vec3 Target{0.0f};
     float Yaw = 0;

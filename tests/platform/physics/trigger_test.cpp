@@ -359,7 +359,7 @@ TEST_F(Trigger, OffAndOnBetweenStepsEntersAgain) {
 // Handlers that change the scene: the rest of the delivery must not reach switched-off objects
 // or crash on destroyed ones, and a throwing handler costs only its own call.
 class SwitchOffOther : public Component {
-    LS_OBJECT(SwitchOffOther, Component, "Test.SwitchOffOther")
+    LS_OBJECT_INLINE(SwitchOffOther, Component, "Test.SwitchOffOther")
 public:
     bool Destroy = false;
     void OnTriggerEnter(Collider& other) override {
@@ -371,7 +371,7 @@ public:
 };
 
 class ThrowsOnEnter : public Component {
-    LS_OBJECT(ThrowsOnEnter, Component, "Test.ThrowsOnEnter")
+    LS_OBJECT_INLINE(ThrowsOnEnter, Component, "Test.ThrowsOnEnter")
 public:
     Ref<GameObject> Missing;
     void OnTriggerEnter(Collider&) override { Missing->SetActive(false); }
@@ -420,7 +420,7 @@ TEST_F(Trigger, ThrowingHandlerIsLoggedAndOthersStillHear) {
 }
 
 class SelfDestruct : public Component {
-    LS_OBJECT(SelfDestruct, Component, "Test.SelfDestruct")
+    LS_OBJECT_INLINE(SelfDestruct, Component, "Test.SelfDestruct")
 public:
     void OnTriggerEnter(Collider&) override { GetWorld().DestroyImmediate(GetGameObject()); }
 };
@@ -442,7 +442,7 @@ TEST_F(Trigger, HandlerDestroyingItsOwnObject) {
 // Trigger events come in the physics phase: after the FixedUpdate of the step that moved into
 // the volume, before Update.
 class StepInto : public Component {
-    LS_OBJECT(StepInto, Component, "Test.StepInto")
+    LS_OBJECT_INLINE(StepInto, Component, "Test.StepInto")
 public:
     std::vector<std::string>* Events = nullptr;
     void FixedUpdate() override {

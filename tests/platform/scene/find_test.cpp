@@ -8,13 +8,13 @@ using namespace scene_test;
 using FindActive = SceneTest;
 
 class Base : public ls::Component {
-    LS_OBJECT(Base, ls::Component, "SceneTestBase")
+    LS_OBJECT_INLINE(Base, ls::Component, "SceneTestBase")
 };
 class Derived : public Base {
-    LS_OBJECT(Derived, Base, "SceneTestDerived")
+    LS_OBJECT_INLINE(Derived, Base, "SceneTestDerived")
 };
 class Other : public ls::Component {
-    LS_OBJECT(Other, ls::Component, "SceneTestOther")
+    LS_OBJECT_INLINE(Other, ls::Component, "SceneTestOther")
 };
 
 // The reference answer: roots in order, depth first, components in order.

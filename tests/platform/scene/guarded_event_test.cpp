@@ -7,7 +7,7 @@ using namespace scene_test;
 using GuardedCalls = SceneTest;
 
 class Chaser : public ls::Component {
-    LS_OBJECT(Chaser, ls::Component, "SceneTestChaser")
+    LS_OBJECT_INLINE(Chaser, ls::Component, "SceneTestChaser")
 public:
     ls::Ref<ls::Transform> Target;
     int Updates = 0, LateUpdates = 0;
@@ -19,7 +19,7 @@ public:
 };
 
 class Thrower : public ls::Component {
-    LS_OBJECT(Thrower, ls::Component, "SceneTestThrower")
+    LS_OBJECT_INLINE(Thrower, ls::Component, "SceneTestThrower")
 public:
     void Start() override { throw 42; } // not even a std::exception
 };
@@ -85,7 +85,7 @@ TEST_F(GuardedCalls, AnyThrownValueIsCaught) {
 }
 
 class Listener : public ls::Component {
-    LS_OBJECT(Listener, ls::Component, "SceneTestListener")
+    LS_OBJECT_INLINE(Listener, ls::Component, "SceneTestListener")
 public:
     std::string Tag;
     std::vector<std::string>* Heard = nullptr;

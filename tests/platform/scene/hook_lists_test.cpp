@@ -10,16 +10,18 @@ using Strings = std::vector<std::string>;
 using HookLists = SceneTest;
 
 class Quiet : public ls::Component {
-    LS_OBJECT(Quiet, ls::Component, "HookTestQuiet")
+    LS_OBJECT_INLINE(Quiet, ls::Component, "HookTestQuiet")
 };
 
 class PrivateUpdate : public ls::Component {
     LS_OBJECT(PrivateUpdate, ls::Component, "HookTestPrivateUpdate")
     void Update() override { Note(std::string(GetName()) + ":Update"); }
 };
+// Built out of line, as the game's types are in their register files; the others inline.
+LS_DEFINE_OBJECT(PrivateUpdate)
 
 class InheritsUpdate : public PrivateUpdate {
-    LS_OBJECT(InheritsUpdate, PrivateUpdate, "HookTestInheritsUpdate")
+    LS_OBJECT_INLINE(InheritsUpdate, PrivateUpdate, "HookTestInheritsUpdate")
 };
 
 // A subclass that declares no type of its own reads as its base's type.

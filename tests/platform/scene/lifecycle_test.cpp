@@ -9,7 +9,7 @@ using Strings = std::vector<std::string>;
 using Lifecycle = SceneTest;
 
 class Marker : public ls::Component {
-    LS_OBJECT(Marker, ls::Component, "SceneTestMarker")
+    LS_OBJECT_INLINE(Marker, ls::Component, "SceneTestMarker")
 };
 
 TEST_F(Lifecycle, SceneLoadAwakesAndEnablesEverythingBeforeAnyStart) {

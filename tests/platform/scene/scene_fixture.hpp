@@ -46,7 +46,7 @@ inline int At(const std::string& line) {
 // Writes "<label>:<Hook>" for every lifecycle call; the label defaults to the object's name.
 // Optional actions let a test act from inside a callback.
 class Recorder : public ls::Component {
-    LS_OBJECT(Recorder, ls::Component, "SceneTestRecorder")
+    LS_OBJECT_INLINE(Recorder, ls::Component, "SceneTestRecorder")
 public:
     explicit Recorder(std::string label = "") : m_label(std::move(label)) {}
 

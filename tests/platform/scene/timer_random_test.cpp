@@ -8,7 +8,7 @@ using namespace scene_test;
 using Timers = SceneTest;
 
 class Blinker : public ls::Component {
-    LS_OBJECT(Blinker, ls::Component, "SceneTestBlinker")
+    LS_OBJECT_INLINE(Blinker, ls::Component, "SceneTestBlinker")
 public:
     std::vector<long> Frames;
     void Blink() { Frames.push_back(GetWorld().FrameCount()); }

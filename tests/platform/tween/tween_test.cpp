@@ -20,7 +20,7 @@ using ls::Tweens::DelayedCall;
 
 // Owns the floats the tests tween, so a float tween's owner really holds its value.
 class Holder : public ls::Component {
-    LS_OBJECT(Holder, ls::Component, "TweenTestHolder")
+    LS_OBJECT_INLINE(Holder, ls::Component, "TweenTestHolder")
 public:
     float Value = 0;
     float Other = 0;

@@ -9,7 +9,7 @@
 namespace {
 
 class PointerProbe : public ls::Component {
-    LS_OBJECT(PointerProbe, ls::Component, "PointerProbe")
+    LS_OBJECT_INLINE(PointerProbe, ls::Component, "PointerProbe")
 public:
     std::vector<ls::PointerEvent> Downs, Ups;
     int Pokes = 0;
