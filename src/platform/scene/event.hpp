@@ -50,22 +50,41 @@ public:
         List* snapshot = m_list;
         if (!snapshot) return;
         ++snapshot->refs; // keeps this exact list alive and unchanged while we walk it
-        for (const Handler& h : snapshot->items) {
-            if (h.context && !detail::IsLive(h.handle)) continue;
-            Guarded(h.context, "event handler", [&] { h.thunk(h.target, h.fn, args...); });
+        const Handler* h = snapshot->items.data();
+        const Handler* const end = h + snapshot->items.size();
+        // One try around the walk rather than one per handler: a failing handler is logged and
+        // the walk goes on after it.
+        while (h != end) {
+            try {
+                for (; h != end; ++h) {
+                    if (h->method) {
+                        if (detail::IsStillLive(h->handle)) (h->object->*h->method)(args...);
+                    } else if (!h->object || detail::IsStillLive(h->handle)) {
+                        h->thunk(h->target, h->fn, args...);
+                    }
+                }
+            } catch (...) {
+                LogCurrentException(h->object, "event handler");
+                ++h;
+            }
         }
         Release(snapshot);
     }
 
 private:
     using Thunk = void (*)(void*, const unsigned char*, Args...);
+    using Method = void (Object::*)(Args...);
     struct Handler {
+        // A handler on an Object is its member function seen as one of Object's, called
+        // directly; others go through a thunk that knows their class.
+        Object* object = nullptr; // also for liveness and logs
+        Method method = nullptr;
+        ObjectHandle handle;
         void* target = nullptr;
         alignas(8) unsigned char fn[16] = {};
         Thunk thunk = nullptr;
-        const Object* context = nullptr; // the target as an Object, for liveness and logs
-        ObjectHandle handle;
         bool SameAs(const Handler& o) const {
+            if (method || o.method) return object == o.object && method == o.method;
             return target == o.target && thunk == o.thunk && std::memcmp(fn, o.fn, sizeof fn) == 0;
         }
     };
@@ -75,19 +94,22 @@ private:
     };
 
     template <class C> static Handler Make(C* target, void (C::*fn)(Args...)) {
-        using Fn = void (C::*)(Args...);
-        static_assert(sizeof(Fn) <= 16, "member function pointer too large");
         Handler h;
-        h.target = target;
-        std::memcpy(h.fn, &fn, sizeof(Fn));
-        h.thunk = [](void* t, const unsigned char* raw, Args... a) {
-            Fn f;
-            std::memcpy(&f, raw, sizeof(Fn));
-            (static_cast<C*>(t)->*f)(a...);
-        };
         if constexpr (std::is_base_of_v<Object, C>) {
-            h.context = target;
+            // Called on the object it was taken from, whose class declares it: well defined.
+            h.object = target;
+            h.method = static_cast<Method>(fn);
             h.handle = static_cast<const Object*>(target)->Handle();
+        } else {
+            using Fn = void (C::*)(Args...);
+            static_assert(sizeof(Fn) <= 16, "member function pointer too large");
+            h.target = target;
+            std::memcpy(h.fn, &fn, sizeof(Fn));
+            h.thunk = [](void* t, const unsigned char* raw, Args... a) {
+                Fn f;
+                std::memcpy(&f, raw, sizeof(Fn));
+                (static_cast<C*>(t)->*f)(a...);
+            };
         }
         return h;
     }

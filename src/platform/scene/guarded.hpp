@@ -19,6 +19,8 @@ void LogCallbackError(const Object* context, std::string_view callback, const ch
 // How often that callback failed after its logged error; the count is logged once the object
 // is gone.
 long RepeatedCallbackErrors(const Object* context, std::string_view callback);
+// Inside a catch block: logs the exception being handled, as Guarded does.
+void LogCurrentException(const Object* context, std::string_view callback);
 template <class F> bool Guarded(const Object* context, std::string_view callback, F&& fn) {
     try {
         fn();

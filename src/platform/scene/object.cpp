@@ -24,6 +24,8 @@ Object::Object() {
     } else {
         index = uint32_t(slots.size());
         slots.push_back({});
+        detail::g_slotData = slots.data();
+        detail::g_slotCount = slots.size();
     }
     slots[index].object = this;
     m_handle = {index, slots[index].generation};

@@ -33,9 +33,17 @@ inline std::vector<ObjectSlot>& ObjectSlots() {
     static std::vector<ObjectSlot> slots(1); // slot 0 stays unused so {0, 0} is always empty
     return slots;
 }
+// The table's storage as plain values, kept up to date by Object's constructor, so that a check
+// reads two globals instead of first asking whether the table has been made yet.
+constinit inline const ObjectSlot* g_slotData = nullptr;
+constinit inline size_t g_slotCount = 0;
+// A slot's generation is never 0, so a handle of generation 0 is never live.
 inline bool IsLive(ObjectHandle h) {
-    auto& slots = ObjectSlots();
-    return h.generation != 0 && h.index < slots.size() && slots[h.index].generation == h.generation;
+    return h.index < g_slotCount && g_slotData[h.index].generation == h.generation;
+}
+// For a handle taken from an Object: its slot exists (the table never shrinks).
+inline bool IsStillLive(ObjectHandle taken) {
+    return g_slotData[taken.index].generation == taken.generation;
 }
 } // namespace detail
 

@@ -51,6 +51,16 @@ void ForgetDeadFailures() {
 
 } // namespace
 
+void LogCurrentException(const Object* context, std::string_view callback) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        LogCallbackError(context, callback, e.what());
+    } catch (...) {
+        LogCallbackError(context, callback, "an exception that is not a std::exception");
+    }
+}
+
 void LogCallbackError(const Object* context, std::string_view callback, const char* what) {
     const ObjectHandle handle = context ? context->Handle() : ObjectHandle{};
     auto& failures = Failures();
