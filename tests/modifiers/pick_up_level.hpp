@@ -13,67 +13,19 @@
 #include "modifiers/scate_board_modifier.hpp"
 #include "modifiers/shoe_modifer.hpp"
 #include "platform/physics/physics.hpp"
-#include "runner/bot_level.hpp"
+#include "support/bot_level.hpp"
 
 namespace lstest {
 
 // A pick-up of component type `type` ("ScateBoardModifier", ...) standing at z on the
 // player's path (x = 0) or the bot's (x = 2).
-inline Json PickUp(const std::string& name, const std::string& type, float x, float z) {
-    return {{"name", name},
-            {"transform", {{"position", {x, 0, z}}}},
-            {"components",
-             Json::array({{{"type", "BoxCollider"}, {"IsTrigger", true}, {"Size", {1, 1, 1}}},
-                          {{"type", type}}})}};
-}
+Json PickUp(const std::string& name, const std::string& type, float x, float z);
 
-inline Json PuffPool() {
-    auto ref = [](const char* path, const char* type) {
-        return Json{{"ref", path}, {"type", type}};
-    };
-    Json copies = Json::array();
-    for (int i = 0; i < 4; ++i)
-        copies.push_back({{"name", "puff" + std::to_string(i)}, {"active", false}});
-    return {
-        {"name", "Pool"},
-        {"components", Json::array({{{"type", "PoolManager"},
-                                     {"HoldersInfo",
-                                      Json::array({{{"HolderScript", ref("Pool/Puffs", "Holders")},
-                                                    {"Holder", ref("Pool/Puffs", "GameObject")}}})},
-                                     {"DequeueDelay", 5}}})},
-        {"children",
-         Json::array({{{"name", "Puffs"},
-                       {"components", Json::array({{{"type", "Holders"},
-                                                    {"Key", "ChangePuff"},
-                                                    {"Holder", ref("Pool/Puffs", "GameObject")}}})},
-                       {"children", copies}}})}};
-}
+Json PuffPool();
 
-inline Json PickUpConfig(bool buttons = false) {
-    Json config = BotConfig();
-    auto& gameplay = config["fields"]["Gameplay"];
-    gameplay["SkateBoardSpeed"] = {{"MaxSpeed", 17}, {"AccelearationRate", 11}};
-    gameplay["bicycleSpeed"] = {{"MaxSpeed", 20}, {"AccelearationRate", 10}};
-    gameplay["shoeSpeed"] = {{"MaxSpeed", 15}, {"AccelearationRate", 12}};
-    gameplay["ShowModifierButtons"] = buttons;
-    return config;
-}
+Json PickUpConfig(bool buttons = false);
 
-inline Json PickUpLevel(Json pickUps) {
-    Json level = BotLevel(100, std::move(pickUps));
-    for (auto& child : level["children"]) {
-        if (child["name"] == "Player")
-            child["components"].push_back(
-                {{"type", "CapsuleCollider"}, {"IsTrigger", true}, {"Radius", 0.3}});
-        if (child["name"] == "Rival") {
-            child["children"].push_back({{"name", "bicycle"}, {"active", false}});
-            child["components"][3]["ModifierReferences"]["Bicycle"] = {{"ref", "Rival/bicycle"},
-                                                                       {"type", "GameObject"}};
-        }
-    }
-    level["children"].push_back(PuffPool());
-    return level;
-}
+Json PickUpLevel(Json pickUps);
 
 struct PickUpGame {
     explicit PickUpGame(Json pickUps = Json::array(), bool start = true, bool buttons = false)

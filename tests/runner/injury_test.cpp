@@ -13,9 +13,9 @@
 #include "platform/physics/physics.hpp"
 #include "platform/scene/time.hpp"
 #include "platform/services/haptics.hpp"
-#include "runner/bot_level.hpp"
 #include "runner/injury.hpp"
 #include "runner/injury_bot.hpp"
+#include "support/bot_level.hpp"
 #include "traffic/cars.hpp"
 
 namespace {

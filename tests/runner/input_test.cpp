@@ -8,7 +8,7 @@
 #include "platform/ui/ui_input.hpp"
 #include "runner/fixed_touch_field.hpp"
 #include "runner/modifier_button.hpp"
-#include "runner/runner_level.hpp"
+#include "support/runner_level.hpp"
 
 namespace {
 

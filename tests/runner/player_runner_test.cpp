@@ -9,7 +9,7 @@
 #include "platform/ui/pointer_event.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "runner/modifier_button.hpp"
-#include "runner/runner_level.hpp"
+#include "support/runner_level.hpp"
 
 namespace {
 

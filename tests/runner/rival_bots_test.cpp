@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "runner/bot.hpp"
-#include "runner/bot_level.hpp"
+#include "support/bot_level.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/game_config.hpp"
 #include "core/level.hpp"
 #include "hud/hud_manager.hpp"
-#include "runner/bot_level.hpp"
+#include "support/bot_level.hpp"
 #include "support/game_fixture.hpp"
 
 namespace {

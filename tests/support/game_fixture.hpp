@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/first_run.hpp"
 #include "core/register_game_types.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/content/content.hpp"
@@ -22,18 +21,8 @@
 
 namespace lstest {
 
-inline ls::ContentLibrary& GameContent() {
-    static ls::ContentLibrary* library = [] {
-        RegisterAllTypes();
-        ls::AudioClip::SetContentRoot(LASTSEAT_CONTENT_DIR);
-        auto* lib = new ls::ContentLibrary();
-        if (!lib->Load(LASTSEAT_CONTENT_DIR))
-            for (const auto& e : lib->Errors())
-                ADD_FAILURE() << e.ToString();
-        return lib;
-    }();
-    return *library;
-}
+// The game's content, loaded once for the whole test program.
+ls::ContentLibrary& GameContent();
 
 struct GameFixtureOptions {
     std::filesystem::path DataDirectory; // empty: memory only
@@ -46,29 +35,8 @@ struct GameFixtureOptions {
 
 class GameFixture {
 public:
-    explicit GameFixture(GameFixtureOptions options = {}) {
-        ls::ContentLibrary& content = GameContent();
-        ls::SetActiveContent(&content);
-        ls::WorldOptions worldOptions;
-        worldOptions.Seed = options.Seed;
-        world = std::make_unique<ls::World>(worldOptions);
-        ls::PlatformSetup setup;
-        setup.DataDirectory = options.DataDirectory;
-        setup.Clock = options.Clock;
-        setup.GatherRender = options.GatherRender;
-        ls::InstallPlatformSystems(*world, std::move(setup));
-        content.LoadAssets(*world);
-        ui().SetWindowSize(720, 1280);
-        const ls::Template* scene = content.FindTemplate(options.Scene);
-        if (!scene)
-            ADD_FAILURE() << "no scene " << options.Scene;
-        else if (FirstRun::Decide(), !ls::LoadScene(*world, *scene))
-            ADD_FAILURE() << "scene " << options.Scene << " failed";
-    }
-    ~GameFixture() {
-        world.reset();
-        ls::SetActiveContent(nullptr);
-    }
+    explicit GameFixture(GameFixtureOptions options = {});
+    ~GameFixture();
 
     ls::UiInput& ui() { return *world->GetSystem<ls::UiInput>(); }
     void Frames(int n, float dt = 1.0f / 60.0f) {

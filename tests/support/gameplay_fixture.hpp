@@ -36,79 +36,23 @@ using Json = nlohmann::json;
 class GameplayFixture {
 public:
     // A GameConfig asset listing `levels`, with on-foot speeds of 10 (top) and 5 (per second).
-    static Json Config(const std::vector<std::string>& levels) {
-        Json prefabs = Json::array();
-        for (const auto& name : levels)
-            prefabs.push_back({{"template", name}});
-        return {{"type", "GameConfig"},
-                {"name", "GameConfig"},
-                {"fields",
-                 {{"Levels", {{"LevelsPrefabs", prefabs}}},
-                  {"Gameplay", {{"Human", {{"MaxSpeed", 10}, {"AccelearationRate", 5}}}}}}}};
-    }
+    static Json Config(const std::vector<std::string>& levels);
 
     // A level root with a Level component and the given children.
-    static Json Level(std::string name, Json children = Json::array()) {
-        return {{"name", std::move(name)},
-                {"components", Json::array({{{"type", "Level"}}})},
-                {"children", std::move(children)}};
-    }
+    static Json Level(std::string name, Json children = Json::array());
 
-    GameplayFixture(const std::vector<std::pair<std::string, Json>>& templates,
-                    const Json& config) {
-        RegisterAllTypes();
-        for (const auto& [name, root] : templates)
-            if (!content.AddTemplate(name, root, name + ".json"))
-                ADD_FAILURE() << "template " << name;
-        if (!content.AddAssets(config, "config.json")) ADD_FAILURE() << "config";
-        for (const auto& e : content.Errors())
-            ADD_FAILURE() << e.ToString();
-        Build();
-    }
+    GameplayFixture(const std::vector<std::pair<std::string, Json>>& templates, const Json& config);
 
     // The game's own content directory. Errors in files whose path starts with one of
     // `mustLoad` fail the test; others (another part of the game still being written) do not.
     GameplayFixture(const std::filesystem::path& directory,
-                    const std::vector<std::string>& mustLoad) {
-        RegisterAllTypes();
-        ls::AudioClip::SetContentRoot(directory);
-        content.Load(directory);
-        for (const auto& e : content.Errors())
-            for (const auto& prefix : mustLoad)
-                if (e.File.rfind(prefix, 0) == 0) ADD_FAILURE() << e.ToString();
-        Build();
-    }
+                    const std::vector<std::string>& mustLoad);
 
 private:
-    void Build() {
-        ls::Log::SetConsoleEnabled(false);
-        ls::SetActiveContent(&content);
-        world = std::make_unique<ls::World>();
-        // Nothing here reads render data, so the frame gathers none.
-        ls::PlatformSetup setup;
-        setup.GatherRender = false;
-        ls::InstallPlatformSystems(*world, std::move(setup));
-        content.LoadAssets(*world);
-        ls::Animator::SetRecorder(
-            [this](const ls::Animator& a, std::string_view kind, std::string_view name, bool) {
-                if (kind == "trigger") Triggers.push_back(std::string(name));
-            });
-        ls::GameObject& managers = world->CreateGameObject("Managers");
-        game = &world->CreateGameObject("GameManager", &managers.GetTransform())
-                    .AddComponent<BrindleSDK::GameManager>();
-        levels = &world->CreateGameObject("LevelManager", &managers.GetTransform())
-                      .AddComponent<LevelManager>();
-        storage = &world->CreateGameObject("StorageManager", &managers.GetTransform())
-                       .AddComponent<StorageManager>();
-    }
+    void Build();
 
 public:
-    ~GameplayFixture() {
-        ls::Animator::SetRecorder(nullptr);
-        world.reset();
-        ls::SetActiveContent(nullptr);
-        ls::Log::SetConsoleEnabled(true);
-    }
+    ~GameplayFixture();
 
     void Frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i)
@@ -137,7 +81,7 @@ public:
 
 // Records, in order, which game events were raised while it lives.
 class EventLog : public ls::Component {
-    LS_OBJECT_INLINE(EventLog, ls::Component, "EventLog")
+    LS_OBJECT(EventLog, ls::Component, "EventLog")
 public:
     std::vector<std::string> Seen;
     void OnEnable() override {

@@ -4,7 +4,7 @@
 
 #include "platform/physics/physics.hpp"
 #include "platform/scene/time.hpp"
-#include "runner/bot_level.hpp"
+#include "support/bot_level.hpp"
 #include "traffic/enable_disable_chowk.hpp"
 #include "traffic/traffic_lights_manager.hpp"
 
