@@ -12,6 +12,7 @@
 #include "core/game_config.hpp"
 #include "platform/ui/ui.hpp"
 #include "tools/balance.hpp"
+#include "tools/rehearsal.hpp"
 #include "tools/workers.hpp"
 
 namespace lsapp {
@@ -55,9 +56,10 @@ lstools::RunResult PlayJob(ls::ContentLibrary& library, const Options& base,
         }
         clockWorld = session.World.get();
         session.World->GetSystem<ls::UiInput>()->SetWindowSize(options.Width, options.Height);
-        auto policy = lstools::MakePolicy(job.Policy, job.Seed);
         lstools::RunLimits limits;
         limits.Dt = options.Dt;
+        const lstools::Rehearsal rehearsal(limits.Dt);
+        auto policy = lstools::MakePolicy(job.Policy, job.Seed, &rehearsal);
         result = lstools::PlayLevel(*session.World, *policy, limits);
         session.Close();
     }

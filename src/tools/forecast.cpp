@@ -206,6 +206,7 @@ bool TrafficForecast::Observe(ls::World& world) {
     if (const BrindleSDK::GameConfig* config = BrindleSDK::GameConfig::Instance().Get()) {
         const auto& play = config->Gameplay;
         const double onFoot = play.Human.MaxSpeed;
+        m_runner.HealTime = play.HealingTime;
         if (runner->PlayerEquipedModifer != PlayerV2::PlayerModifier::None)
             // The ride is gone for the rest of the way; a few seconds of it are what count here.
             m_runner.HitCost = std::max(0.0, double(runner->Max_Speed) - onFoot) * kHorizon;
@@ -270,6 +271,7 @@ void TrafficForecast::TrackCars() {
     m_tracked = true;
     m_near = 0;
     m_order.clear();
+    m_active.clear();
     if (!m_runnerPath) return;
     // Where the runner could be within the horizon: from here to as far as it could run.
     const double reach = std::max(m_runner.MaxSpeed, m_runner.Speed) * kHorizon + 2;
@@ -351,6 +353,36 @@ void TrafficForecast::TrackCars() {
             }
         }
     }
+    // The box at each step, once: every plan foreseen this frame reads them.
+    for (size_t i : order) {
+        CarInfo& car = m_cars[i];
+        car.Boxes.resize(car.Track.size());
+        for (size_t k = 0; k < car.Track.size(); ++k)
+            car.Boxes[k] = k > 0 && car.Track[k] == car.Track[k - 1] ? car.Boxes[k - 1]
+                                                                     : CarBox(car, car.Track[k]);
+    }
+    // The cars a plan has to test: those whose way comes near where the runner could be, and
+    // those queueing behind them. The others drive their forecast whatever the runner does.
+    glm::vec2 lo = here, hi = here;
+    for (double d = 0; d <= reach + 1; d += 1.0) {
+        const glm::vec2 p = RunnerAt(m_runner.Arc + d);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    m_tested.assign(m_cars.size(), 0);
+    m_active.clear();
+    for (size_t i : order) {
+        const CarInfo& car = m_cars[i];
+        const float pad = kRunnerRadius + 1.0f + car.BoxHalf.x + car.BoxHalf.y + car.RayLength;
+        bool close = leader[i] >= 0 && m_tested[size_t(leader[i])];
+        for (size_t k = 0; !close && k < car.Boxes.size(); ++k) {
+            const glm::vec2 c = car.Boxes[k].Centre;
+            close =
+                c.x >= lo.x - pad && c.x <= hi.x + pad && c.y >= lo.y - pad && c.y <= hi.y + pad;
+        }
+        m_tested[i] = close;
+        if (close) m_active.push_back(i);
+    }
 }
 
 const std::vector<TrafficForecast::LaneSpan>& TrafficForecast::SpansFor(const CarInfo& car) {
@@ -381,7 +413,7 @@ const std::vector<TrafficForecast::LaneSpan>& TrafficForecast::SpansFor(const Ca
 
 // ---- the runner's forecast ----------------------------------------------------------------------
 
-TrafficForecast::Outlook TrafficForecast::Foresee(const Plan& plan, float margin) {
+TrafficForecast::Outlook TrafficForecast::Foresee(const Plan& plan, float margin, int steps) {
     if (!m_tracked) TrackCars();
     Outlook out;
     RunnerState r = m_runner;
@@ -390,7 +422,7 @@ TrafficForecast::Outlook TrafficForecast::Foresee(const Plan& plan, float margin
     // look-ahead ray, or the car ahead of it was held up so.
     std::vector<int> index(m_cars.size(), 0);
     const int substeps = int(kStep / kFrame + 0.5);
-    for (int s = 1; s <= kSteps && !out.Hit; ++s) {
+    for (int s = 1; s <= std::min(steps, kSteps) && !out.Hit; ++s) {
         for (int k = 0; k < substeps; ++k) {
             const double t = (s - 1) * kStep + k * kFrame;
             const bool run = plan.Held(t) && t >= r.NoRunFor;
@@ -402,22 +434,24 @@ TrafficForecast::Outlook TrafficForecast::Foresee(const Plan& plan, float margin
             r.Arc += std::max(0.0, r.Speed) * kFrame;
         }
         const glm::vec2 p = RunnerAt(r.Arc);
-        for (size_t i : m_order) {
+        for (size_t i : m_active) {
             const CarInfo& car = m_cars[i];
             const int at = index[i];
             const double arc = car.Track[size_t(at)];
-            bool stays = car.Track[size_t(at + 1 < int(car.Track.size()) ? at + 1 : at)] <= arc;
-            if (!stays && m_leader[i] >= 0) {
-                const CarInfo& front = m_cars[size_t(m_leader[i])];
-                stays = front.Track[size_t(index[size_t(m_leader[i])])] - arc - front.BoxHalf.y <
-                        car.RayLength;
+            // A car standing in its own forecast (held by a light, queueing) moves on with it.
+            bool stays = false;
+            if (m_leader[i] >= 0) {
+                // A car ahead that is never tested keeps to its forecast (a step on by now).
+                const size_t l = size_t(m_leader[i]);
+                const CarInfo& front = m_cars[l];
+                const size_t frontAt = m_tested[l] ? size_t(index[l]) : size_t(std::min(s, kSteps));
+                stays = front.Track[frontAt] - arc - front.BoxHalf.y < car.RayLength;
             }
             // Far from the car, its box and its ray: nothing more to test.
-            const glm::vec2 centre = car.Lane->Position(arc) + car.Offset;
+            const GroundBox& box = car.Boxes[size_t(at)];
             const float reach = radius + car.BoxHalf.x + car.BoxHalf.y + car.RayLength;
-            const glm::vec2 gap = p - centre;
+            const glm::vec2 gap = p - box.Centre;
             if (glm::dot(gap, gap) <= reach * reach) {
-                const GroundBox box = CarBox(car, arc);
                 if (CircleTouchesBox(p, radius, box)) {
                     out.Hit = s;
                     break;

@@ -63,6 +63,7 @@ struct RunnerState {
     double NoRunFor = 0; // seconds before holding can make it run again
     // What a car hit costs it, in distance: a ride lost, or running injured until it heals.
     double HitCost = 0;
+    double HealTime = 0; // how long an injury lasts
 };
 
 // When the pointer is held in a plan: held from the start except during [ReleaseAt,
@@ -89,14 +90,14 @@ public:
     // Cars that could meet the runner within the horizon; computes their tracks for this frame
     // the first time it is asked. Zero: nothing to fear.
     size_t NearbyCars();
-    // What comes of a plan: the first forecast step (1..kSteps) at which the runner touches a
-    // car's box widened by `margin` (0: none), and how far and how fast it got.
+    // What comes of a plan: the first forecast step (1..steps) at which the runner touches a
+    // car's box widened by `margin` (0: none), and how far and how fast it got by then.
     struct Outlook {
         int Hit = 0;
         double Progress = 0;
         double Speed = 0;
     };
-    Outlook Foresee(const Plan& plan, float margin);
+    Outlook Foresee(const Plan& plan, float margin, int steps = kSteps);
     // How far the runner would get over the horizon on `plan` with the street empty.
     double Reach(const Plan& plan) const;
 
@@ -144,8 +145,9 @@ private:
         glm::vec2 BoxHalf{0.9f, 2.0f};
         float RayLength = 5;
         const LightInfo* HolderAt = nullptr;
-        // The forecast without the runner: arc at each step 0..kSteps.
+        // The forecast without the runner: arc at each step 0..kSteps, and the box there.
         std::vector<double> Track;
+        std::vector<GroundBox> Boxes;
         bool Near = false;
     };
 
@@ -173,8 +175,10 @@ private:
     std::vector<ls::Ref<Cars>> m_carRefs;
     std::vector<CarInfo> m_cars;
     std::map<const PathTable*, std::vector<LaneSpan>> m_spans;
-    std::vector<size_t> m_order; // the near cars, front first on each lane
-    std::vector<int> m_leader;   // the near car ahead on the same lane, or -1
+    std::vector<size_t> m_order;  // the near cars, front first on each lane
+    std::vector<int> m_leader;    // the near car ahead on the same lane, or -1
+    std::vector<size_t> m_active; // the near cars a plan tests, in m_order's order
+    std::vector<char> m_tested;   // by car: in m_active
     bool m_tracked = false;
     size_t m_near = 0;
 };

@@ -7,7 +7,10 @@
 
 namespace lstools {
 
+class Rehearsal;
+
 std::unique_ptr<Policy> MakeCarefulPolicy();
-std::unique_ptr<Policy> MakeBestPolicy();
+// With a rehearsal (may be null) it plays the game on in copies before it acts.
+std::unique_ptr<Policy> MakeBestPolicy(const Rehearsal* rehearsal);
 
 } // namespace lstools

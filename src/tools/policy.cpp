@@ -64,10 +64,10 @@ void Policy::Act(ls::World& world, Hand& hand) {
     Play(world, hand);
 }
 
-void Policy::HoldField(ls::World& world, Hand& hand) {
+void PressTouchField(ls::World& world, Hand& hand) {
     if (hand.IsDown()) return;
     auto* ui = world.GetSystem<ls::UiInput>();
-    ls::GameObject* field = ui->FindElement("touchfield", &world);
+    ls::GameObject* field = ui ? ui->FindElement("touchfield", &world) : nullptr;
     if (!field) return;
     const glm::ivec2 size = ui->WindowSize();
     // Where a thumb rests, below the middle, clear of the HUD's buttons.
@@ -78,6 +78,10 @@ void Policy::HoldField(ls::World& world, Hand& hand) {
             return;
         }
     }
+}
+
+void Policy::HoldField(ls::World& world, Hand& hand) {
+    PressTouchField(world, hand);
 }
 
 void Policy::LetGo(ls::World& world, Hand& hand) {
@@ -146,12 +150,13 @@ const std::vector<std::string>& PolicyNames() {
     return names;
 }
 
-std::unique_ptr<Policy> MakePolicy(std::string_view name, uint64_t seed) {
+std::unique_ptr<Policy> MakePolicy(std::string_view name, uint64_t seed,
+                                   const Rehearsal* rehearsal) {
     if (name == "idle") return std::make_unique<IdlePolicy>();
     if (name == "hold") return std::make_unique<HoldPolicy>();
     if (name == "random") return std::make_unique<RandomPolicy>(seed);
     if (name == "careful") return MakeCarefulPolicy();
-    if (name == "best") return MakeBestPolicy();
+    if (name == "best") return MakeBestPolicy(rehearsal);
     return nullptr;
 }
 

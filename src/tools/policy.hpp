@@ -48,6 +48,11 @@ private:
     std::vector<Touch> m_touches;
 };
 
+// Presses the touch field where nothing else would take the press (when not pressed already).
+void PressTouchField(ls::World& world, Hand& hand);
+
+class Rehearsal;
+
 class Policy {
 public:
     virtual ~Policy() = default;
@@ -75,8 +80,9 @@ private:
 
 // The policies by name, in the order of the report.
 const std::vector<std::string>& PolicyNames();
-// A fresh policy; `seed` seeds the policies that draw (never from the World's Random). Null for
-// an unknown name.
-std::unique_ptr<Policy> MakePolicy(std::string_view name, uint64_t seed);
+// A fresh policy; `seed` seeds the policies that draw (never from the World's Random). best
+// rehearses in copies of the game where it is given a rehearsal. Null for an unknown name.
+std::unique_ptr<Policy> MakePolicy(std::string_view name, uint64_t seed,
+                                   const Rehearsal* rehearsal = nullptr);
 
 } // namespace lstools

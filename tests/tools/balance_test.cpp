@@ -13,9 +13,12 @@
 
 #include "app/modes.hpp"
 #include "app/session.hpp"
+#include "platform/scene/time.hpp"
 #include "platform/ui/ui.hpp"
+#include "runner/player_runner.hpp"
 #include "support/temp_dir.hpp"
 #include "tools/balance.hpp"
+#include "tools/rehearsal.hpp"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +37,22 @@ Program RunProgram(const std::string& args, const fs::path& dir) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, lstest::ReadFile(out)};
 }
 
+// A level opened in this process, as a balance worker opens it.
+struct OpenedHere {
+    ls::World* ClockWorld = nullptr; // outlives the session, whose clock reads it
+    lsapp::Session Session;
+    explicit OpenedHere(const lsapp::Options& options) {
+        ls::PlatformSetup setup;
+        setup.GatherRender = false;
+        setup.Clock = lsapp::HeadlessClock(&ClockWorld);
+        std::string error;
+        EXPECT_TRUE(Session.Open(options, std::move(setup), error)) << error;
+        if (!Session.World) return;
+        ClockWorld = Session.World.get();
+        Session.World->GetSystem<ls::UiInput>()->SetWindowSize(options.Width, options.Height);
+    }
+};
+
 // One run of a policy in this process, as a balance worker plays it.
 lstools::RunResult PlayHere(const std::string& policy, int level, uint64_t seed,
                             const fs::path& dataDir,
@@ -43,16 +62,9 @@ lstools::RunResult PlayHere(const std::string& policy, int level, uint64_t seed,
     options.DataDir = dataDir.string();
     options.Seed = seed;
     options.Level = level;
-    ls::World* clockWorld = nullptr;
-    lsapp::Session session;
-    ls::PlatformSetup setup;
-    setup.GatherRender = false;
-    setup.Clock = lsapp::HeadlessClock(&clockWorld);
-    std::string error;
-    EXPECT_TRUE(session.Open(options, std::move(setup), error)) << error;
-    if (!session.World) return {};
-    clockWorld = session.World.get();
-    session.World->GetSystem<ls::UiInput>()->SetWindowSize(options.Width, options.Height);
+    OpenedHere here(options);
+    if (!here.Session.World) return {};
+    lsapp::Session& session = here.Session;
     auto player = lstools::MakePolicy(policy, seed);
     return lstools::PlayLevel(*session.World, *player);
 }
@@ -221,4 +233,68 @@ TEST(BalancePolicies, BestBeatsHoldThroughDenseTrafficAndItsProofReplays) {
     const Reported seen = ReportedLevel(replay.Output, 1);
     EXPECT_EQ(seen.Outcome, "won") << replay.Output;
     EXPECT_NEAR(seen.Seconds, report["proofs"]["1"]["time"].get<double>() + 1.8, 0.06);
+}
+
+// A rehearsal plays the game on in a copy: what it reports is what the game then does, and the
+// game here is left as it was. Through dense traffic, holding meets a car: the rehearsal names
+// the frame, and holding in the game itself is hit in that frame; letting go for a while, as
+// rehearsed, gets exactly as far as the rehearsal said.
+TEST(BalancePolicies, ARehearsalForetellsTheGameExactlyAndLeavesItAlone) {
+    lstest::TempDir dir;
+    const fs::path content = FixtureContent(dir.Path(), "dense_crossing");
+    lsapp::Options options;
+    options.ContentDir = content.string();
+    options.DataDir = (dir.Path() / "data").string();
+    options.Seed = 2;
+    OpenedHere here(options);
+    ASSERT_TRUE(here.Session.World);
+    ls::World& world = *here.Session.World;
+    const float dt = float(options.Dt);
+    // Started and running: the hold policy taps start and holds.
+    auto hold = lstools::MakePolicy("hold", 2);
+    lstools::Hand hand;
+    for (int i = 0; i < 90; ++i) {
+        hold->Act(world, hand);
+        world.Step(dt);
+    }
+    ASSERT_TRUE(hand.IsDown());
+    auto progress = [] { return PlayerV2::Instance->PathFollower->GetDistance(); };
+    auto playHere = [&](const std::vector<lstools::Release>& releases, double until) {
+        while (world.Time().UnscaledNow < until - 1e-9) {
+            if (lstools::HeldAt(releases, world.Time().UnscaledNow))
+                lstools::PressTouchField(world, hand);
+            else
+                hand.Release(world);
+            world.Step(dt);
+        }
+    };
+
+    const lstools::Rehearsal rehearsal(options.Dt);
+    const double now = world.Time().UnscaledNow;
+    const std::vector<lstools::Release> wait{{now + 0.2, now + 1.4}};
+    const lstools::Rehearsed waited = rehearsal.Play(world, hand, wait, now + 2.5, false);
+    const lstools::Rehearsed held =
+        rehearsal.Play(world, hand, std::vector<lstools::Release>{}, now + 8, true);
+    const lstools::Rehearsed again = rehearsal.Play(world, hand, wait, now + 2.5, false);
+    ASSERT_TRUE(waited.Ran && held.Ran && again.Ran);
+    EXPECT_EQ(world.Time().UnscaledNow, now);
+    EXPECT_EQ(again.Progress, waited.Progress);
+    EXPECT_EQ(again.HitAt, waited.HitAt);
+    ASSERT_GE(held.HitAt, 0) << "holding through two lanes of cars that never stop meets one";
+    EXPECT_TRUE(held.Injured);
+    EXPECT_LT(held.EndedAt, now + 8) << "a rehearsal stopped at the hit";
+
+    // The game itself, first waiting as rehearsed: as far, to the last bit.
+    playHere(wait, now + 2.5);
+    EXPECT_EQ(world.Time().UnscaledNow, waited.EndedAt);
+    EXPECT_EQ(progress(), waited.Progress);
+    EXPECT_EQ(PlayerV2::Instance->Injured, waited.Injured);
+    // Then holding on: hit in the very frame the rehearsal named.
+    const double later = world.Time().UnscaledNow;
+    const lstools::Rehearsed next =
+        rehearsal.Play(world, hand, std::vector<lstools::Release>{}, later + 8, true);
+    ASSERT_GE(next.HitAt, 0);
+    while (!PlayerV2::Instance->Injured && world.Time().UnscaledNow < later + 8)
+        playHere({}, world.Time().UnscaledNow + dt * 0.5);
+    EXPECT_EQ(world.Time().UnscaledNow, next.HitAt);
 }

@@ -1,0 +1,130 @@
+#include "tools/rehearsal.hpp"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/game_manager.hpp"
+#include "platform/scene/time.hpp"
+#include "platform/scene/world.hpp"
+#include "runner/player_runner.hpp"
+#include "traffic/bus_controller.hpp"
+
+namespace lstools {
+
+bool HeldAt(const std::vector<Release>& releases, double time) {
+    for (const Release& r : releases)
+        if (time >= r.From - 1e-9 && time < r.To - 1e-9) return false;
+    return true;
+}
+
+namespace {
+
+// The copy's side: plays on and tells what came of it.
+Rehearsed PlayOn(ls::World& world, Hand hand, const Rehearsal::Holding& held, double until,
+                 bool stopAtHit, double dt) {
+    Rehearsed out;
+    out.Ran = true;
+    PlayerV2* runner = PlayerV2::Instance.Get();
+    bool injured = runner && runner->Injured;
+    bool riding = runner && runner->Ride() != RunnerMotion::RideKind::None;
+    for (;;) {
+        const double now = world.Time().UnscaledNow;
+        out.EndedAt = now;
+        if (now >= until - 1e-9) break;
+        if (held(world)) {
+            PressTouchField(world, hand);
+        } else {
+            if (out.FirstLetGo < 0) out.FirstLetGo = now;
+            hand.Release(world);
+        }
+        world.Step(float(dt));
+        const double after = world.Time().UnscaledNow;
+        out.EndedAt = after;
+        runner = PlayerV2::Instance.Get();
+        if (runner) {
+            const bool nowInjured = runner->Injured;
+            const bool nowRiding = runner->Ride() != RunnerMotion::RideKind::None;
+            if (out.HitAt < 0 && ((nowInjured && !injured) || (riding && !nowRiding)))
+                out.HitAt = after;
+            injured = nowInjured;
+            riding = nowRiding;
+            if (runner->PathFollower) out.Progress = runner->PathFollower->GetDistance();
+            out.Injured = nowInjured;
+        }
+        BusController* bus = BusController::Instance.Get();
+        if (bus && bus->IsDecided()) {
+            if (BrindleSDK::GameManager::Instance()->GloabalReferences.LevelFailed)
+                out.BusFull = true;
+            else
+                out.Won = true;
+            break;
+        }
+        if (stopAtHit && out.HitAt >= 0) break;
+    }
+    return out;
+}
+
+bool ReadAll(int fd, char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = read(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+Rehearsed Rehearsal::Play(ls::World& world, const Hand& hand, const std::vector<Release>& releases,
+                          double until, bool stopAtHit) const {
+    return Play(
+        world, hand,
+        [&releases](ls::World& copy) { return HeldAt(releases, copy.Time().UnscaledNow); }, until,
+        stopAtHit);
+}
+
+Rehearsed Rehearsal::Play(ls::World& world, const Hand& hand, const Holding& held, double until,
+                          bool stopAtHit) const {
+    ++m_plays;
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    std::fflush(nullptr); // nothing buffered may be written twice
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return {};
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        const Rehearsed out = PlayOn(world, hand, held, until, stopAtHit, m_dt);
+        const char* data = reinterpret_cast<const char*>(&out);
+        size_t size = sizeof out;
+        while (size > 0) {
+            const ssize_t n = write(fds[1], data, size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            data += n;
+            size -= size_t(n);
+        }
+        // No destructors, no flushing: the copy leaves everything as the original owns it.
+        _exit(0);
+    }
+    close(fds[1]);
+    Rehearsed out;
+    const bool got = ReadAll(fds[0], reinterpret_cast<char*>(&out), sizeof out);
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!got || !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) return {};
+    return out;
+}
+
+} // namespace lstools

@@ -1,0 +1,57 @@
+#pragma once
+// Rehearsal: what a way of holding the pointer leads to, found by playing the running game on in
+// a copy of this process (fork: the copy starts from the very state of this frame, and runs are
+// deterministic, so what the copy sees is what the game will do). The copy presses and lets go
+// through a Hand as the policy would, then reports back and ends; the World here is untouched.
+//
+// Only where processes can be forked and nothing else runs beside the game: the balance workers.
+
+#include <functional>
+#include <vector>
+
+#include "tools/policy.hpp"
+
+namespace ls {
+class World;
+}
+
+namespace lstools {
+
+// The pointer is held from now on except during these stretches of the World's unscaled time.
+struct Release {
+    double From = 0;
+    double To = 0;
+};
+bool HeldAt(const std::vector<Release>& releases, double time);
+
+struct Rehearsed {
+    bool Ran = false;       // the copy ran and reported
+    bool Won = false;       // the player boarded
+    bool BusFull = false;   // the rivals filled the bus first
+    double EndedAt = 0;     // unscaled time of the last frame played
+    double HitAt = -1;      // the first frame a car injured the runner or took its ride; -1: none
+    double Progress = 0;    // the runner's distance along its path at the end
+    bool Injured = false;   // at the end
+    double FirstLetGo = -1; // the first frame `held` let go in; -1: held throughout
+};
+
+class Rehearsal {
+public:
+    explicit Rehearsal(double dt) : m_dt(dt) {}
+    // Plays from this frame (before its step) to `until`, or to the first hit when `stopAtHit`,
+    // or to the level's end, pressing before each frame's step when `held` says so. `held` runs
+    // in the copy, so it may change what it likes there. `hand` is the policy's, as it is now.
+    using Holding = std::function<bool(ls::World&)>;
+    Rehearsed Play(ls::World& world, const Hand& hand, const Holding& held, double until,
+                   bool stopAtHit) const;
+    Rehearsed Play(ls::World& world, const Hand& hand, const std::vector<Release>& releases,
+                   double until, bool stopAtHit) const;
+    // How many copies were played, for the cost of a run.
+    long Plays() const { return m_plays; }
+
+private:
+    double m_dt;
+    mutable long m_plays = 0;
+};
+
+} // namespace lstools
