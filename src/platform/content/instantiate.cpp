@@ -24,6 +24,8 @@ struct PreparedTemplate {
         Add,      // Node, Type; the component is the next in creation order
         Field,    // Index: the component, Field, Value
         Enabled,  // Index: the component, Flag
+        Nest,     // Node: parent, Index: its first node, Text: into Nested; its components
+                  // follow in creation order
     };
     struct Step {
         Op Kind;
@@ -52,6 +54,10 @@ struct PreparedTemplate {
     size_t Depth = 0;                        // the longest chain of templates nested in it
     std::vector<Step> Steps;
     std::vector<std::string> Strings;
+    // Prepared templates nested in this one, replayed in place (each template's steps are kept
+    // once, however often it is nested).
+    std::vector<std::shared_ptr<const PreparedTemplate>> Nested;
+    // Every reference of the build, nested ones included, where the whole build resolved them.
     std::vector<Reference> References;
     int32_t Nodes = 0;
     int32_t Components = 0;
@@ -520,55 +526,72 @@ private:
 // Runs a prepared template's steps in `world` under `parent`, objects under construction.
 // `nodes` and `components` receive what was made, in the order the steps made them; the
 // deferred references are left in `reader`. False when a step failed.
-bool RunSteps(World& world, const PreparedTemplate& p, Transform* parent, ReplayReader& reader,
-              std::vector<GameObject*>& nodes, std::vector<Component*>& components) {
+// Runs a prepared template's steps in `world` under `parent`, objects under construction, its
+// nodes from `nodes[base]` on; its components are appended to `components`.
+void RunStepsAt(World& world, const PreparedTemplate& p, Transform* parent, ReplayReader& reader,
+                std::vector<GameObject*>& nodes, std::vector<Component*>& components, size_t base) {
     using Op = PreparedTemplate::Op;
-    nodes.assign(size_t(p.Nodes), nullptr);
-    components.clear();
-    components.reserve(size_t(p.Components));
+    const size_t first = components.size();
+    auto node = [&](int32_t i) { return nodes[base + size_t(i)]; };
     for (const PreparedTemplate::Step& s : p.Steps) {
         switch (s.Kind) {
         case Op::Create: {
-            Transform* under = s.Node < 0 ? parent : &nodes[size_t(s.Node)]->GetTransform();
+            Transform* under = s.Node < 0 ? parent : &node(s.Node)->GetTransform();
             GameObject& go = world.CreateUnderConstruction(p.Strings[size_t(s.Text)], under);
-            nodes[size_t(s.Index)] = &go;
+            nodes[base + size_t(s.Index)] = &go;
             components.push_back(&go.GetTransform());
             break;
         }
         case Op::Name:
-            nodes[size_t(s.Node)]->SetName(p.Strings[size_t(s.Text)]);
+            node(s.Node)->SetName(p.Strings[size_t(s.Text)]);
             break;
         case Op::Tag:
-            nodes[size_t(s.Node)]->SetTag(p.Strings[size_t(s.Text)]);
+            node(s.Node)->SetTag(p.Strings[size_t(s.Text)]);
             break;
         case Op::Layer:
-            nodes[size_t(s.Node)]->SetLayer(s.Index);
+            node(s.Node)->SetLayer(s.Index);
             break;
         case Op::Active:
-            nodes[size_t(s.Node)]->SetActive(s.Flag);
+            node(s.Node)->SetActive(s.Flag);
             break;
         case Op::Position:
-            nodes[size_t(s.Node)]->GetTransform().SetLocalPosition(s.Vec);
+            node(s.Node)->GetTransform().SetLocalPosition(s.Vec);
             break;
         case Op::Rotation:
-            nodes[size_t(s.Node)]->GetTransform().SetLocalEulerAngles(s.Vec);
+            node(s.Node)->GetTransform().SetLocalEulerAngles(s.Vec);
             break;
         case Op::Scale:
-            nodes[size_t(s.Node)]->GetTransform().SetLocalScale(s.Vec);
+            node(s.Node)->GetTransform().SetLocalScale(s.Vec);
             break;
         case Op::Add:
-            components.push_back(&nodes[size_t(s.Node)]->AddComponent(*s.Type));
+            components.push_back(&node(s.Node)->AddComponent(*s.Type));
             break;
         case Op::Field: {
-            Component* c = components[size_t(s.Index)];
+            Component* c = components[first + size_t(s.Index)];
             s.Field->Codec->Read(*s.Value, s.Field->Address(static_cast<Object*>(c)), reader);
             break;
         }
         case Op::Enabled:
-            components[size_t(s.Index)]->SetEnabled(s.Flag);
+            components[first + size_t(s.Index)]->SetEnabled(s.Flag);
+            break;
+        case Op::Nest: {
+            Transform* under = s.Node < 0 ? parent : &node(s.Node)->GetTransform();
+            RunStepsAt(world, *p.Nested[size_t(s.Text)], under, reader, nodes, components,
+                       base + size_t(s.Index));
             break;
         }
+        }
     }
+}
+
+// The same for a whole build: `nodes` and `components` receive what was made, in the order the
+// steps made them; the deferred references are left in `reader`. False when a step failed.
+bool RunSteps(World& world, const PreparedTemplate& p, Transform* parent, ReplayReader& reader,
+              std::vector<GameObject*>& nodes, std::vector<Component*>& components) {
+    nodes.assign(size_t(p.Nodes), nullptr);
+    components.clear();
+    components.reserve(size_t(p.Components));
+    RunStepsAt(world, p, parent, reader, nodes, components, 0);
     return !nodes.empty() && !reader.Failed() && reader.Deferred().size() == p.References.size();
 }
 
@@ -596,26 +619,13 @@ GameObject* Builder::Splice(const Template& t, Transform* parent) {
                              r.Context < 0 ? nullptr : nodes[size_t(r.Context)], r.File, r.Path});
     }
     if (m_rec) {
-        using Op = PreparedTemplate::Op;
         const int32_t nodeBase = m_rec->Nodes, componentBase = m_rec->Components;
-        const int32_t textBase = int32_t(m_rec->Strings.size());
         const int32_t parentNode = parent ? NodeOf(parent->GetGameObject()) : -1;
-        if (const size_t need = m_rec->Steps.size() + p->Steps.size();
-            need > m_rec->Steps.capacity())
-            m_rec->Steps.reserve(std::max(need, 2 * m_rec->Steps.capacity()));
-        for (PreparedTemplate::Step s : p->Steps) {
-            if (s.Kind == Op::Create) {
-                s.Node = s.Node < 0 ? parentNode : s.Node + nodeBase;
-                s.Index += nodeBase;
-            } else if (s.Kind == Op::Field || s.Kind == Op::Enabled) {
-                s.Index += componentBase;
-            } else {
-                s.Node += nodeBase;
-            }
-            if (s.Text >= 0) s.Text += textBase;
-            m_rec->Steps.push_back(s);
-        }
-        m_rec->Strings.insert(m_rec->Strings.end(), p->Strings.begin(), p->Strings.end());
+        m_rec->Nested.push_back(t.Prepared);
+        Note({.Kind = Op::Nest,
+              .Node = parentNode,
+              .Index = nodeBase,
+              .Text = int32_t(m_rec->Nested.size() - 1)});
         for (size_t i = 0; i < nodes.size(); ++i)
             SetPlace(*nodes[i], nodeBase + int32_t(i));
         for (size_t i = 0; i < components.size(); ++i)

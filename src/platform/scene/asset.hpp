@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/reflect.hpp"
@@ -44,7 +45,13 @@ public:
     const std::vector<std::unique_ptr<Asset>>& All() const { return m_assets; }
 
 private:
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     std::vector<std::unique_ptr<Asset>> m_assets;
+    // Assets by the name they had when added (they are named before that), in load order.
+    std::unordered_map<std::string, std::vector<Asset*>, NameHash, std::equal_to<>> m_byName;
 };
 
 } // namespace ls

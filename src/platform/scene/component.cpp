@@ -59,14 +59,21 @@ const TypeInfo& Asset::StaticType() {
 
 Asset& AssetStore::Add(std::unique_ptr<Asset> asset) {
     m_assets.push_back(std::move(asset));
-    return *m_assets.back();
+    Asset& added = *m_assets.back();
+    m_byName[std::string(added.GetName())].push_back(&added);
+    return added;
 }
 
 void AssetStore::Clear() {
+    m_byName.clear();
     m_assets.clear();
 }
 
 Asset* AssetStore::Find(std::string_view name, const TypeInfo& type) const {
+    if (auto it = m_byName.find(name); it != m_byName.end())
+        for (Asset* a : it->second)
+            if (a->GetName() == name && a->IsA(type)) return a;
+    // One renamed since it was added.
     for (const auto& a : m_assets)
         if (a->GetName() == name && a->IsA(type)) return a.get();
     return nullptr;
