@@ -161,13 +161,18 @@ struct RayCollector {
         return t0 <= t1 ? t0 : std::numeric_limits<float>::infinity();
     }
 
+    // `stack` is storage kept between casts: it only grows, and the walk indexes it itself so
+    // that a push is a store, not a call.
     void Walk(const btDbvt& tree, std::vector<Item>& stack) {
-        stack.clear();
         if (!tree.m_root) return;
-        if (float t = Enter(tree.m_root->volume); t <= Limit()) stack.push_back({tree.m_root, t});
-        while (!stack.empty()) {
-            const Item item = stack.back();
-            stack.pop_back();
+        size_t top = 0;
+        auto push = [&](const btDbvtNode* node, float enter) {
+            if (top == stack.size()) stack.resize(stack.size() * 2 + 32);
+            stack[top++] = {node, enter};
+        };
+        if (float t = Enter(tree.m_root->volume); t <= Limit()) push(tree.m_root, t);
+        while (top > 0) {
+            const Item item = stack[--top];
             if (item.Enter > Limit()) continue; // ties stay in: they go to the older collider
             if (item.Node->isleaf()) {
                 Process(static_cast<const btBroadphaseProxy*>(item.Node->data));
@@ -180,8 +185,8 @@ struct RayCollector {
                 std::swap(a, b);
                 std::swap(ta, tb);
             }
-            if (tb <= Limit()) stack.push_back({b, tb}); // the farther one waits
-            if (ta <= Limit()) stack.push_back({a, ta});
+            if (tb <= Limit()) push(b, tb); // the farther one waits
+            if (ta <= Limit()) push(a, ta);
         }
     }
 
