@@ -1,6 +1,6 @@
 // The cost of a frame of the real game, headless, on level 1 of content/:
-//   BM_LevelFrame        World::Step while the built-in player runs level 1; median_us is the
-//                        median frame, the time column the mean
+//   BM_LevelFrame        World::Step while the built-in player runs level 1 (its decisions are
+//                        not timed); median_us is the median frame, the time column the mean
 //   BM_ComponentLoops    a World with the same tree of transforms and mesh renderers as that
 //                        level and nothing else: what the frame's component loops cost alone
 //   BM_Gather            filling the render frame from that level (what a drawn frame adds)
@@ -44,8 +44,12 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     std::vector<double> frames;
     for (auto _ : state) {
+        // The built-in player decides outside the clock: the row is World::Step alone.
+        state.PauseTiming();
+        game.Player.Act(*game.World);
+        state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        game.Frame();
+        game.World->Step(bench::kFrame);
         frames.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
                 .count());
