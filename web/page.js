@@ -1,5 +1,5 @@
-// The page around the game: checks for WebGL2, downloads the content with a loading bar (and a
-// retry when the download fails), starts the game, shows its messages, and registers the
+// The page around the game: checks for WebGL2, downloads the content and the game's code with a
+// loading bar (and a retry when a download fails), starts the game, shows its messages, and registers the
 // service worker that lets a second visit play offline.
 "use strict";
 
@@ -44,8 +44,21 @@ var Module = {
         }
     }
 
-    // Downloads game.data ourselves so the bar shows its progress and a failure can be retried
-    // without reloading; the module takes it through getPreloadedPackage.
+    // The page downloads game.data and game.wasm itself, so the bar shows their progress and a
+    // failure of either can be retried without reloading; the module takes them through
+    // getPreloadedPackage and instantiateWasm.
+    var progress = {};
+    function showProgress() {
+        var got = 0, total = 0;
+        Object.keys(progress).forEach(function (k) {
+            got += progress[k].got;
+            total += progress[k].total;
+        });
+        if (!total) return;
+        fill.style.width = Math.min(100, (100 * got) / total).toFixed(1) + "%";
+        loadingText.textContent = "Loading… " + Math.round(got / 1024) + " / " +
+            Math.round(total / 1024) + " KB";
+    }
     function download(url) {
         return fetch(url).then(function (response) {
             if (!response.ok) throw new Error(url + ": HTTP " + response.status);
@@ -54,6 +67,7 @@ var Module = {
             var reader = response.body.getReader();
             var parts = [];
             var got = 0;
+            progress[url] = {got: 0, total: total};
             function pump() {
                 return reader.read().then(function (step) {
                     if (step.done) {
@@ -64,13 +78,16 @@ var Module = {
                     }
                     parts.push(step.value);
                     got += step.value.length;
-                    fill.style.width = Math.min(100, (100 * got) / total).toFixed(1) + "%";
-                    loadingText.textContent = "Loading… " + Math.round(got / 1024) + " / " +
-                        Math.round(total / 1024) + " KB";
+                    progress[url].got = got;
+                    showProgress();
                     return pump();
                 });
             }
             return pump();
+        }).catch(function (e) {
+            // A network failure says only "Failed to fetch": name the file.
+            throw new Error(e && e.message && e.message.indexOf(url) === 0 ? e.message
+                                                                         : url + ": " + e);
         });
     }
 
@@ -84,8 +101,24 @@ var Module = {
     function start() {
         document.body.dataset.state = "loading";
         fill.style.width = "0";
-        download("game.data").then(function (data) {
-            Module.getPreloadedPackage = function () { return data; };
+        progress = {};
+        Promise.all([download("game.data"), download("game.wasm")]).then(function (files) {
+            var data = files[0];
+            var wasm = files[1];
+            Module.getPreloadedPackage = function () {
+                var out = data;
+                data = null;
+                return out;
+            };
+            Module.instantiateWasm = function (imports, receive) {
+                WebAssembly.instantiate(wasm, imports).then(function (result) {
+                    wasm = null;
+                    receive(result.instance, result.module);
+                }).catch(function (e) {
+                    window.lastseatShowMessage("error", "The game could not start: " + e);
+                });
+                return {};
+            };
             Module.onAbort = function (what) {
                 window.lastseatShowMessage("retry", "The game stopped: " + what,
                     function () { location.reload(); });

@@ -200,23 +200,26 @@ describe("bad input", () => {
         }
     });
 
-    it("offers a retry when the download fails, and the retry starts the game", async () => {
-        let refuse = true;
-        const {context, page} = await fresh("", async page => {
-            await page.setRequestInterception(true);
-            page.on("request", r => {
-                if (refuse && r.url().endsWith("game.data")) r.abort("internetdisconnected");
-                else r.continue();
+    it("offers a retry when a download fails, and the retry starts the game", async () => {
+        for (const file of ["game.data", "game.wasm", "game.js"]) {
+            let refuse = true;
+            const {context, page} = await fresh("", async page => {
+                await page.setRequestInterception(true);
+                page.on("request", r => {
+                    if (refuse && r.url().endsWith(file)) r.abort("internetdisconnected");
+                    else r.continue();
+                });
             });
-        });
-        try {
-            await page.waitForSelector("#message-retry:not([hidden])", {timeout: 10000});
-            assert.match(await page.$eval("#message-text", e => e.textContent), /downloaded/);
-            refuse = false;
-            await page.click("#message-retry");
-            await waitFirstFrame(page, 15000);
-        } finally {
-            await context.close();
+            try {
+                await page.waitForSelector("#message-retry:not([hidden])", {timeout: 10000});
+                const text = await page.$eval("#message-text", e => e.textContent);
+                assert.match(text, new RegExp(`downloaded \\(${file}`), text);
+                refuse = false;
+                await page.click("#message-retry");
+                await waitFirstFrame(page, 15000);
+            } finally {
+                await context.close();
+            }
         }
     });
 
