@@ -347,11 +347,13 @@ int RunWindow(const Options& options) {
     // The font's distance field is the longest step of all: it bakes on a thread of its own
     // while the window opens and the content loads. Should it fail, the renderer reads the file
     // again and says why.
+    // A bake is kept in the data directory, so later starts read it instead.
     const std::string fontFile = (content / ls::gl::ContentFontFile).string();
+    const std::string fontCache = (DataDirectory(options) / "cache" / "font_atlas.bin").string();
     auto font = std::make_shared<ls::gl::FontAtlas>();
-    std::thread baker([font, fontFile] {
+    std::thread baker([font, fontFile, fontCache] {
         std::string ignored;
-        font->Load(fontFile, ignored);
+        font->Load(fontFile, ignored, fontCache);
     });
     struct Join {
         std::thread& Thread;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -34,7 +35,33 @@ std::vector<uint32_t> BakedCodepoints() {
     return cps;
 }
 
+uint64_t HashBytes(const std::vector<unsigned char>& bytes) {
+    uint64_t h = 1469598103934665603ull; // FNV-1a
+    for (unsigned char b : bytes)
+        h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+struct CacheGlyph {
+    uint32_t Cp;
+    Glyph G;
+};
+
 } // namespace
+
+// The atlas file: this header, naming the font (its size and a hash of its bytes) and the
+// bake's settings, then the glyphs, then the atlas pixels. Anything that does not match is baked
+// anew.
+struct FontAtlas::CacheHeader {
+    char Magic[8] = {'L', 'S', 'F', 'O', 'N', 'T', '0', '1'};
+    uint64_t FontSize = 0;
+    uint64_t FontHash = 0;
+    float BakeSize = FontAtlas::BakeSize;
+    float StepsPerPixel = FontAtlas::SdfStepsPerPixel;
+    int32_t Padding = FontAtlas::SdfPadding;
+    int32_t Glyphs = 0;
+    int32_t Width = 0, Height = 0;
+};
 
 struct FontAtlas::Impl {
     std::vector<unsigned char> Ttf;
@@ -59,7 +86,7 @@ bool FontAtlas::IsLoaded() const {
     return m_impl != nullptr;
 }
 
-bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
+bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const std::string& cacheFile) {
     std::ifstream file(ttfPath, std::ios::binary);
     if (!file) {
         error = "font " + ttfPath + ": cannot be opened";
@@ -83,6 +110,14 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     f.CapHeight = stbtt_GetCodepointBox(&f.Info, 'H', &x0, &y0, &x1, &y1) ? float(y1) * f.Scale
                                                                           : f.Ascent * 0.7f;
+
+    CacheHeader expected;
+    expected.FontSize = f.Ttf.size();
+    expected.FontHash = HashBytes(f.Ttf);
+    if (!cacheFile.empty() && ReadCache(cacheFile, expected, f)) {
+        m_impl = std::move(impl);
+        return true;
+    }
 
     // Render every glyph's distance field, then pack them on shelves of a 1024-wide atlas.
     struct Baked {
@@ -156,8 +191,77 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
         return false;
     }
     f.Fallback = &fallback->second;
+    if (!cacheFile.empty()) WriteCache(cacheFile, expected, f);
     m_impl = std::move(impl);
     return true;
+}
+
+bool FontAtlas::ReadCache(const std::string& file, const CacheHeader& expected, Impl& f) {
+    std::ifstream in(file, std::ios::binary);
+    CacheHeader h{};
+    if (!in || !in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
+    if (std::memcmp(h.Magic, expected.Magic, sizeof h.Magic) != 0 ||
+        h.FontSize != expected.FontSize || h.FontHash != expected.FontHash ||
+        h.BakeSize != expected.BakeSize || h.StepsPerPixel != expected.StepsPerPixel ||
+        h.Padding != expected.Padding)
+        return false;
+    // Sizes a bake can have: a 1024-wide atlas of a few hundred glyphs.
+    if (h.Glyphs <= 0 || h.Glyphs > 4096 || h.Width != 1024 || h.Height <= 0 || h.Height > 8192)
+        return false;
+    std::vector<CacheGlyph> glyphs(size_t(h.Glyphs));
+    std::vector<uint8_t> pixels(size_t(h.Width) * size_t(h.Height));
+    if (!in.read(reinterpret_cast<char*>(glyphs.data()),
+                 std::streamsize(glyphs.size() * sizeof(CacheGlyph))) ||
+        !in.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size())) ||
+        in.peek() != std::ifstream::traits_type::eof())
+        return false;
+    std::unordered_map<uint32_t, Glyph> map;
+    for (const CacheGlyph& g : glyphs) {
+        const Glyph& b = g.G;
+        const bool inside = b.Width >= 0 && b.Height >= 0 && b.AtlasX >= 0 && b.AtlasY >= 0 &&
+                            b.Width <= h.Width && b.Height <= h.Height &&
+                            b.AtlasX <= h.Width - b.Width && b.AtlasY <= h.Height - b.Height;
+        if (!inside || !map.emplace(g.Cp, b).second) return false;
+    }
+    auto fallback = map.find(0xFFFD);
+    if (fallback == map.end()) fallback = map.find('?');
+    if (fallback == map.end()) return false;
+    const uint32_t fallbackCp = fallback->first;
+    f.Glyphs = std::move(map);
+    f.Fallback = &f.Glyphs.find(fallbackCp)->second;
+    m_atlasWidth = h.Width;
+    m_atlasHeight = h.Height;
+    m_atlas = std::move(pixels);
+    return true;
+}
+
+void FontAtlas::WriteCache(const std::string& file, const CacheHeader& expected,
+                           const Impl& f) const {
+    CacheHeader h = expected;
+    h.Glyphs = int32_t(f.Glyphs.size());
+    h.Width = m_atlasWidth;
+    h.Height = m_atlasHeight;
+    std::vector<CacheGlyph> glyphs;
+    for (const auto& [cp, g] : f.Glyphs)
+        glyphs.push_back({cp, g});
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    // Written aside and renamed, so a reader never sees half a file.
+    const std::string part = file + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(glyphs.data()),
+                  std::streamsize(glyphs.size() * sizeof(CacheGlyph)));
+        out.write(reinterpret_cast<const char*>(m_atlas.data()), std::streamsize(m_atlas.size()));
+        if (!out) {
+            out.close();
+            std::filesystem::remove(part, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) std::filesystem::remove(part, ec);
 }
 
 float FontAtlas::LineHeight(float fontSize) const {

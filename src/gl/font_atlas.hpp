@@ -37,7 +37,10 @@ public:
 
     // Reads the font and bakes Latin-1 plus common punctuation. False with `error` naming the file.
     // Touches no GL: it may run on any thread, before a context exists.
-    bool Load(const std::string& ttfPath, std::string& error);
+    // With `cacheFile`, a bake of the same font file kept there is read instead of baking again;
+    // a missing, stale or damaged one is baked anew and written back (failing to write is not an
+    // error: the cache only saves time).
+    bool Load(const std::string& ttfPath, std::string& error, const std::string& cacheFile = "");
     bool IsLoaded() const;
 
     // Distance between baselines for a font size (pixels per em).
@@ -71,6 +74,9 @@ private:
     void BreakLines(const std::vector<uint32_t>& codepoints, float fontSize, float wrapWidth,
                     std::vector<Line>& lines) const;
     float Advance(uint32_t codepoint, uint32_t next, float fontSize) const;
+    struct CacheHeader;
+    bool ReadCache(const std::string& file, const CacheHeader& expected, Impl& f);
+    void WriteCache(const std::string& file, const CacheHeader& expected, const Impl& f) const;
 
     std::unique_ptr<Impl> m_impl;
     int m_atlasWidth = 0;

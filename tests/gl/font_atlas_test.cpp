@@ -1,6 +1,12 @@
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "gl/font_atlas.hpp"
+#include "support/temp_dir.hpp"
 
 namespace ls::gl {
 namespace {
@@ -140,6 +146,61 @@ TEST(Utf8, DecodesAndReplacesBrokenSequences) {
         DecodeUtf8(c.Text, out);
         EXPECT_EQ(out, c.Expected) << c.Text;
     }
+}
+
+// A bake kept in a cache file is read back as the same atlas; a damaged or stale file is baked
+// anew (and written again), never trusted.
+TEST_F(FontAtlasTest, ACachedBakeIsTheSameAtlasAndADamagedOneIsBakedAgain) {
+    lstest::TempDir temp("ls_font_cache_");
+    const std::string cache = (temp.Path() / "cache" / "font_atlas.bin").string();
+    const std::string ttf = std::string(LASTSEAT_CONTENT_DIR) + "/" + ContentFontFile;
+    auto sameAsBaked = [&](const FontAtlas& f, const char* what) {
+        EXPECT_EQ(f.AtlasWidth(), s_font->AtlasWidth()) << what;
+        EXPECT_EQ(f.AtlasHeight(), s_font->AtlasHeight()) << what;
+        EXPECT_TRUE(f.AtlasPixels() == s_font->AtlasPixels()) << what;
+        EXPECT_EQ(f.Measure("Seat 3 \xE2\x80\x94 caf\xC3\xA9!", 40, 200),
+                  s_font->Measure("Seat 3 \xE2\x80\x94 caf\xC3\xA9!", 40, 200))
+            << what;
+    };
+    std::string error;
+    FontAtlas first;
+    ASSERT_TRUE(first.Load(ttf, error, cache)) << error;
+    ASSERT_TRUE(std::filesystem::exists(cache)) << "the bake is written";
+    sameAsBaked(first, "baked with a cache file");
+    auto bytes = [&] {
+        std::ifstream in(cache, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string written = bytes();
+    FontAtlas second;
+    ASSERT_TRUE(second.Load(ttf, error, cache)) << error;
+    sameAsBaked(second, "read from the cache");
+
+    struct Damage {
+        const char* What;
+        std::function<void(std::fstream&)> Do;
+    };
+    const std::vector<Damage> damages = {
+        {"another magic", [](std::fstream& f) { f.seekp(0), f.put('X'); }},
+        {"another font hash", [](std::fstream& f) { f.seekp(16), f.put('\x55'); }},
+        // The first glyph's AtlasX (after the 48-byte header, its code point and 5 numbers).
+        {"a glyph out of the atlas", [](std::fstream& f) { f.seekp(48 + 24 + 3), f.put('\x7f'); }},
+    };
+    for (const Damage& d : damages) {
+        {
+            std::fstream f(cache, std::ios::in | std::ios::out | std::ios::binary);
+            d.Do(f);
+        }
+        FontAtlas again;
+        ASSERT_TRUE(again.Load(ttf, error, cache)) << d.What << ": " << error;
+        sameAsBaked(again, d.What);
+        EXPECT_TRUE(bytes() == written) << d.What << ": baked and written again";
+    }
+    std::filesystem::resize_file(cache, written.size() / 2);
+    FontAtlas cut;
+    ASSERT_TRUE(cut.Load(ttf, error, cache)) << error;
+    sameAsBaked(cut, "a file cut short");
+    EXPECT_TRUE(bytes() == written) << "a file cut short: written whole again";
 }
 
 } // namespace
