@@ -1,5 +1,6 @@
 // Audio: the WAV and Ogg Vorbis readers, clips loaded as content, and AudioSource's IsPlaying over
 // time on the null device (one-shots, loops, restarts, volume, mute, enable and disable).
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +138,15 @@ TEST(Ogg, DecodesTheToneItHolds) {
 TEST(Ogg, RefusesBadFilesNamingFileAndFault) {
     const std::vector<uint8_t> good = ReadBytes(kTone);
     ASSERT_GT(good.size(), 1000u);
+    // The comment header holds a vendor string and a count of comments: a count far beyond the
+    // packet used to crash the decoder as it gave up.
+    std::vector<uint8_t> comments = good;
+    const uint8_t start[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+    const auto header = std::search(comments.begin(), comments.end(), start, start + 7);
+    ASSERT_NE(header, comments.end());
+    const size_t count = size_t(header - comments.begin()) + 11 + header[7]; // vendor < 256 bytes
+    ASSERT_EQ(comments[count], 0); // tone.ogg has no comments
+    comments[count + 3] = 0x7f;
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -145,6 +155,7 @@ TEST(Ogg, RefusesBadFilesNamingFileAndFault) {
         {"a WAV", ls::EncodeWav(Silence(0.01)), "not an Ogg file"},
         {"empty", {}, "not an Ogg file"},
         {"headers cut", {good.begin(), good.begin() + 200}, "not a readable Ogg Vorbis stream"},
+        {"comments past their packet", comments, "its comment header is broken"},
     };
     for (const Case& c : cases) {
         ls::PcmData out;
