@@ -272,6 +272,7 @@ void TrafficForecast::TrackCars() {
     m_near = 0;
     m_order.clear();
     m_active.clear();
+    m_trackedTo = 0;
     if (!m_runnerPath) return;
     // Where the runner could be within the horizon: from here to as far as it could run.
     const double reach = std::max(m_runner.MaxSpeed, m_runner.Speed) * kHorizon + 2;
@@ -306,31 +307,49 @@ void TrafficForecast::TrackCars() {
     for (size_t i : order) {
         CarInfo& car = m_cars[i];
         car.Track.assign(kSteps + 1, car.Arc);
+        car.Boxes.resize(kSteps + 1);
+        car.Boxes[0] = CarBox(car, car.Arc);
         car.HeldUntil = car.Held ? (car.HolderAt ? car.HolderAt->NextRedAfter(m_now) : 1e9) : 0;
     }
     // Where on its lane each car is inside a light's volume, and whether it is now.
-    std::vector<const std::vector<LaneSpan>*> spans(m_cars.size(), nullptr);
-    std::vector<size_t> firstSpan(m_cars.size(), 0);
+    m_spansOf.assign(m_cars.size(), nullptr);
+    m_firstSpan.assign(m_cars.size(), 0);
     size_t spanCount = 0;
     for (size_t i : order) {
-        spans[i] = &SpansFor(m_cars[i]);
-        firstSpan[i] = spanCount;
-        spanCount += spans[i]->size();
+        m_spansOf[i] = &SpansFor(m_cars[i]);
+        m_firstSpan[i] = spanCount;
+        spanCount += m_spansOf[i]->size();
     }
-    std::vector<char> inside(spanCount, 0);
+    m_inside.assign(spanCount, 0);
     for (size_t i : order)
-        for (size_t k = 0; k < spans[i]->size(); ++k)
-            inside[firstSpan[i] + k] = (*spans[i])[k].Holds(m_cars[i].Arc);
-    std::vector<bool> held(m_cars.size(), false);
+        for (size_t k = 0; k < m_spansOf[i]->size(); ++k)
+            m_inside[m_firstSpan[i] + k] = (*m_spansOf[i])[k].Holds(m_cars[i].Arc);
+    m_heldNow.assign(m_cars.size(), 0);
     for (size_t i : order)
-        held[i] = m_cars[i].Held;
-    for (int s = 1; s <= kSteps; ++s) {
+        m_heldNow[i] = m_cars[i].Held;
+    // Where the runner could be: the cars a plan tests are those that come near it.
+    m_lo = m_hi = here;
+    for (double d = 0; d <= reach + 1; d += 1.0) {
+        const glm::vec2 p = RunnerAt(m_runner.Arc + d);
+        m_lo = glm::min(m_lo, p);
+        m_hi = glm::max(m_hi, p);
+    }
+    m_tested.assign(m_cars.size(), 0);
+    m_trackedTo = 0;
+}
+
+void TrafficForecast::TrackTo(int steps) {
+    steps = std::min(steps, kSteps);
+    if (steps <= m_trackedTo) return;
+    const std::vector<size_t>& order = m_order;
+    const std::vector<int>& leader = m_leader;
+    for (int s = m_trackedTo + 1; s <= steps; ++s) {
         const double t = m_now + s * kStep;
         for (size_t i : order) {
             CarInfo& car = m_cars[i];
             double arc = car.Track[s - 1];
-            if (held[i] && t >= car.HeldUntil) held[i] = false;
-            bool blocked = held[i];
+            if (m_heldNow[i] && t >= car.HeldUntil) m_heldNow[i] = false;
+            bool blocked = m_heldNow[i];
             if (!blocked && leader[i] >= 0) {
                 // Its ray reaches RayLength from its centre; the leader's box starts half a
                 // length behind the leader's centre.
@@ -339,50 +358,40 @@ void TrafficForecast::TrackCars() {
             }
             if (!blocked) arc = std::min(car.Lane->Length(), arc + car.Speed * kStep);
             car.Track[s] = arc;
+            // The box, once: every plan foreseen this frame reads it.
+            car.Boxes[s] = arc == car.Track[s - 1] ? car.Boxes[s - 1] : CarBox(car, arc);
             // A light showing green for people holds a car that drives into one of its volumes.
-            for (size_t k = 0; k < spans[i]->size(); ++k) {
-                const LaneSpan& span = (*spans[i])[k];
+            const auto& spans = *m_spansOf[i];
+            for (size_t k = 0; k < spans.size(); ++k) {
+                const LaneSpan& span = spans[k];
                 const bool in = span.Holds(arc);
-                const bool entered = in && !inside[firstSpan[i] + k];
-                inside[firstSpan[i] + k] = in;
+                char& inside = m_inside[m_firstSpan[i] + k];
+                const bool entered = in && !inside;
+                inside = in;
                 const LightInfo& light = m_lights[span.Light];
-                if (entered && !held[i] && !light.CarsGoAt(t)) {
-                    held[i] = true;
+                if (entered && !m_heldNow[i] && !light.CarsGoAt(t)) {
+                    m_heldNow[i] = true;
                     car.HeldUntil = light.NextRedAfter(t);
                 }
             }
         }
     }
-    // The box at each step, once: every plan foreseen this frame reads them.
-    for (size_t i : order) {
-        CarInfo& car = m_cars[i];
-        car.Boxes.resize(car.Track.size());
-        for (size_t k = 0; k < car.Track.size(); ++k)
-            car.Boxes[k] = k > 0 && car.Track[k] == car.Track[k - 1] ? car.Boxes[k - 1]
-                                                                     : CarBox(car, car.Track[k]);
-    }
-    // The cars a plan has to test: those whose way comes near where the runner could be, and
-    // those queueing behind them. The others drive their forecast whatever the runner does.
-    glm::vec2 lo = here, hi = here;
-    for (double d = 0; d <= reach + 1; d += 1.0) {
-        const glm::vec2 p = RunnerAt(m_runner.Arc + d);
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    m_tested.assign(m_cars.size(), 0);
+    // The cars a plan has to test up to here: those whose way comes near where the runner could
+    // be, and those queueing behind them. The others drive their forecast whatever it does.
     m_active.clear();
     for (size_t i : order) {
         const CarInfo& car = m_cars[i];
         const float pad = kRunnerRadius + 1.0f + car.BoxHalf.x + car.BoxHalf.y + car.RayLength;
-        bool close = leader[i] >= 0 && m_tested[size_t(leader[i])];
-        for (size_t k = 0; !close && k < car.Boxes.size(); ++k) {
-            const glm::vec2 c = car.Boxes[k].Centre;
-            close =
-                c.x >= lo.x - pad && c.x <= hi.x + pad && c.y >= lo.y - pad && c.y <= hi.y + pad;
+        bool close = m_tested[i] || (leader[i] >= 0 && m_tested[size_t(leader[i])]);
+        for (int k = m_trackedTo; !close && k <= steps; ++k) {
+            const glm::vec2 c = car.Boxes[size_t(k)].Centre;
+            close = c.x >= m_lo.x - pad && c.x <= m_hi.x + pad && c.y >= m_lo.y - pad &&
+                    c.y <= m_hi.y + pad;
         }
         m_tested[i] = close;
         if (close) m_active.push_back(i);
     }
+    m_trackedTo = steps;
 }
 
 const std::vector<TrafficForecast::LaneSpan>& TrafficForecast::SpansFor(const CarInfo& car) {
@@ -415,6 +424,8 @@ const std::vector<TrafficForecast::LaneSpan>& TrafficForecast::SpansFor(const Ca
 
 TrafficForecast::Outlook TrafficForecast::Foresee(const Plan& plan, float margin, int steps) {
     if (!m_tracked) TrackCars();
+    steps = std::min(steps, kSteps);
+    TrackTo(steps);
     Outlook out;
     RunnerState r = m_runner;
     const float radius = kRunnerRadius + margin;
@@ -422,7 +433,7 @@ TrafficForecast::Outlook TrafficForecast::Foresee(const Plan& plan, float margin
     // look-ahead ray, or the car ahead of it was held up so.
     std::vector<int> index(m_cars.size(), 0);
     const int substeps = int(kStep / kFrame + 0.5);
-    for (int s = 1; s <= std::min(steps, kSteps) && !out.Hit; ++s) {
+    for (int s = 1; s <= steps && !out.Hit; ++s) {
         for (int k = 0; k < substeps; ++k) {
             const double t = (s - 1) * kStep + k * kFrame;
             const bool run = plan.Held(t) && t >= r.NoRunFor;
@@ -459,7 +470,7 @@ TrafficForecast::Outlook TrafficForecast::Foresee(const Plan& plan, float margin
                 stays = stays || SegmentTouchesCircle(box.Centre, box.Forward, car.RayLength, p,
                                                       kRunnerRadius);
             }
-            if (!stays && at + 1 < int(car.Track.size())) index[i] = at + 1;
+            if (!stays && at < steps) index[i] = at + 1;
         }
     }
     out.Progress = r.Arc;

@@ -161,7 +161,10 @@ private:
     const PathTable& TableFor(const ls::Path& path);
     const std::vector<LaneSpan>& SpansFor(const CarInfo& car);
     void ReadCars();
+    // Which cars are near, in what order, and their state now; TrackTo forecasts them up to a
+    // step (the first plan foreseen a frame asks for the next moments only).
     void TrackCars();
+    void TrackTo(int steps);
     GroundBox CarBox(const CarInfo& car, double arc) const;
 
     double m_now = 0;
@@ -179,6 +182,12 @@ private:
     std::vector<int> m_leader;    // the near car ahead on the same lane, or -1
     std::vector<size_t> m_active; // the near cars a plan tests, in m_order's order
     std::vector<char> m_tested;   // by car: in m_active
+    // The tracking's state at step m_trackedTo.
+    int m_trackedTo = 0;
+    std::vector<const std::vector<LaneSpan>*> m_spansOf;
+    std::vector<size_t> m_firstSpan;
+    std::vector<char> m_inside, m_heldNow;
+    glm::vec2 m_lo{0.0f}, m_hi{0.0f}; // around where the runner could be
     bool m_tracked = false;
     size_t m_near = 0;
 };

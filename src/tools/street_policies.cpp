@@ -12,12 +12,15 @@ namespace lstools {
 
 namespace {
 
-// A person who runs, and stops at the kerb when the cars are coming.
+// A person who runs, and stops when a car is about to cross its way: it looks at the cars that
+// drive near it and where they and it will be over the next moments, nothing more (it does not
+// know the lights' times, nor that cars stop for it).
 class CarefulPolicy final : public Policy {
     // How close a car may come to where the runner will be before it stops.
     static constexpr float kCloseCall = 3.0f;
-    // Within this of a crossing whose light lets the cars go, it waits for the light.
-    static constexpr double kKerb = 7.0;
+    // How far ahead it looks, in seconds, and how far around it, in distance.
+    static constexpr double kLookAhead = 1.4;
+    static constexpr float kAround = 25.0f;
 
     void Look(ls::World& world) override { m_seen = m_forecast.Observe(world); }
     void Play(ls::World& world, Hand& hand) override {
@@ -30,18 +33,14 @@ class CarefulPolicy final : public Policy {
     bool Waits() const {
         const RunnerState& r = m_forecast.Runner();
         const glm::vec2 here = m_forecast.RunnerAt(r.Arc);
+        // Running on, it would go at least this fast.
         const double pace = std::max(r.Speed, 4.0);
-        // A car about to cross its way close ahead: where both will be over the next second.
-        for (const auto& car : m_forecast.MovingCarsNear(here, 25)) {
-            for (double t = 0; t <= 1.2; t += 0.1) {
+        for (const auto& car : m_forecast.MovingCarsNear(here, kAround))
+            for (double t = 0; t <= kLookAhead + 1e-9; t += 0.1) {
                 const glm::vec2 c = car.Position + car.Velocity * float(t);
                 if (glm::length(c - m_forecast.RunnerAt(r.Arc + pace * t)) < kCloseCall)
                     return true;
             }
-        }
-        // A crossing whose light lets the cars go, with cars driving near it.
-        for (const auto& light : m_forecast.LightsAhead(kKerb))
-            if (light.CarsGo && !m_forecast.MovingCarsNear(light.Position, 30).empty()) return true;
         return false;
     }
 
@@ -88,6 +87,10 @@ private:
     static constexpr double kPutOff = 0.2;
     // Holding on where the forecast waits must get this much further to be chosen.
     static constexpr double kGain = 1.0;
+    // Seconds played in copies for each second of the level, and a start allowance: enough for
+    // the crossings, where it matters, and a report that stays quick.
+    static constexpr double kShare = 0.5;
+    static constexpr double kAllowance = 3.0;
     // Rehearsals one search may play.
     static constexpr int kSearchBudget = 14;
 
@@ -102,6 +105,8 @@ private:
     void Reset() override {
         m_overlay = {};
         m_lookAt = 0;
+        m_started = -1;
+        m_rehearsed = 0;
     }
     void Play(ls::World& world, Hand& hand) override {
         if (!m_seen) {
@@ -109,7 +114,11 @@ private:
             return;
         }
         const double now = world.Time().UnscaledNow;
-        if (m_rehearsal && now >= m_lookAt - 1e-9 && !Rehearse(world, hand, now))
+        if (m_started < 0) m_started = now;
+        // Rehearsals cost a few times the game's own frames at most; past that, the forecast
+        // decides until the level has been played long enough to afford another.
+        const bool affordable = m_rehearsed < kShare * (now - m_started) + kAllowance;
+        if (m_rehearsal && affordable && now >= m_lookAt - 1e-9 && !Rehearse(world, hand, now))
             m_rehearsal = nullptr; // no copies here: the forecast alone decides
         if (Decide(m_overlay, now))
             HoldField(world, hand);
@@ -126,13 +135,15 @@ private:
     // Plays itself on with `overlay` in a copy of the game.
     Rehearsed Try(ls::World& world, const Hand& hand, const Overlay& overlay, double until,
                   bool stopAtHit) {
-        return m_rehearsal->Play(
+        const Rehearsed r = m_rehearsal->Play(
             world, hand,
             [this, &overlay](ls::World& copy) {
                 m_seen = m_forecast.Observe(copy);
                 return !m_seen || Decide(overlay, copy.Time().UnscaledNow);
             },
             until, stopAtHit);
+        if (r.Ran) m_rehearsed += r.EndedAt - world.Time().UnscaledNow;
+        return r;
     }
 
     // Rehearses the next seconds; mends what they show. False when no copy could be played.
@@ -306,8 +317,10 @@ private:
     TrafficForecast m_forecast;
     bool m_seen = false;
     const Rehearsal* m_rehearsal = nullptr;
-    Overlay m_overlay;   // as rehearsed
-    double m_lookAt = 0; // when to rehearse again
+    Overlay m_overlay;      // as rehearsed
+    double m_lookAt = 0;    // when to rehearse again
+    double m_started = -1;  // when it began to play this level
+    double m_rehearsed = 0; // seconds of the game played in copies for this level
 };
 
 } // namespace
