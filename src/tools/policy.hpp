@@ -7,9 +7,9 @@
 //   idle     taps start and never holds
 //   hold     holds from the start to the end
 //   random   presses and lets go for random lengths of time (its own seeded generator)
-//   careful  holds, and lets go while a car is about to cross its way close ahead or it would
-//            run onto a crossing whose light lets the cars through
-//   best     looks ahead in the simulation and lets go only as long as a car needs to pass
+//   careful  holds, and lets go while a car is about to cross its way close ahead
+//   best     looks ahead in the simulation (in the balance workers, by playing the game on in
+//            copies of it) and lets go only as long as a car needs to pass
 
 #include <cstdint>
 #include <memory>
