@@ -86,22 +86,35 @@ bool FontAtlas::IsLoaded() const {
     return m_impl != nullptr;
 }
 
-bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const std::string& cacheFile) {
+namespace {
+
+// A glyph's distance field, baked and not yet copied into the atlas.
+struct Baked {
+    uint32_t Cp;
+    Glyph G;
+    unsigned char* Bitmap;
+};
+
+// The font's file; false with `error` set when it cannot be read or is not TrueType.
+bool ReadFont(const std::string& ttfPath, FontAtlas::Impl& f, std::string& error) {
     std::ifstream file(ttfPath, std::ios::binary);
     if (!file) {
         error = "font " + ttfPath + ": cannot be opened";
         return false;
     }
-    auto impl = std::make_unique<Impl>();
-    impl->Ttf.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    f.Ttf.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     // The size check comes first: stb_truetype reads the header without knowing the length.
-    if (impl->Ttf.size() < 12 || stbtt_GetFontOffsetForIndex(impl->Ttf.data(), 0) != 0 ||
-        !stbtt_InitFont(&impl->Info, impl->Ttf.data(), 0)) {
+    if (f.Ttf.size() < 12 || stbtt_GetFontOffsetForIndex(f.Ttf.data(), 0) != 0 ||
+        !stbtt_InitFont(&f.Info, f.Ttf.data(), 0)) {
         error = "font " + ttfPath + ": not a TrueType font";
         return false;
     }
-    Impl& f = *impl;
-    f.Scale = stbtt_ScaleForMappingEmToPixels(&f.Info, BakeSize);
+    return true;
+}
+
+// Scale, ascent, descent, line gap and cap height in baked pixels.
+void ReadMetrics(FontAtlas::Impl& f) {
+    f.Scale = stbtt_ScaleForMappingEmToPixels(&f.Info, FontAtlas::BakeSize);
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&f.Info, &ascent, &descent, &lineGap);
     f.Ascent = float(ascent) * f.Scale;
@@ -110,21 +123,10 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const std::
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     f.CapHeight = stbtt_GetCodepointBox(&f.Info, 'H', &x0, &y0, &x1, &y1) ? float(y1) * f.Scale
                                                                           : f.Ascent * 0.7f;
+}
 
-    CacheHeader expected;
-    expected.FontSize = f.Ttf.size();
-    expected.FontHash = HashBytes(f.Ttf);
-    if (!cacheFile.empty() && ReadCache(cacheFile, expected, f)) {
-        m_impl = std::move(impl);
-        return true;
-    }
-
-    // Render every glyph's distance field, then pack them on shelves of a 1024-wide atlas.
-    struct Baked {
-        uint32_t Cp;
-        Glyph G;
-        unsigned char* Bitmap;
-    };
+// Every baked code point the font has, with its advance and distance field.
+std::vector<Baked> BakeGlyphs(const FontAtlas::Impl& f) {
     std::vector<Baked> baked;
     for (uint32_t cp : BakedCodepoints())
         if (cp == ' ' || stbtt_FindGlyphIndex(&f.Info, int(cp)) != 0)
@@ -138,8 +140,9 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const std::
             stbtt_GetCodepointHMetrics(&f.Info, int(b.Cp), &advance, &lsb);
             b.G.Advance = float(advance) * f.Scale;
             int w = 0, h = 0, xoff = 0, yoff = 0;
-            b.Bitmap = stbtt_GetCodepointSDF(&f.Info, f.Scale, int(b.Cp), SdfPadding, 128,
-                                             SdfStepsPerPixel, &w, &h, &xoff, &yoff);
+            b.Bitmap =
+                stbtt_GetCodepointSDF(&f.Info, f.Scale, int(b.Cp), FontAtlas::SdfPadding, 128,
+                                      FontAtlas::SdfStepsPerPixel, &w, &h, &xoff, &yoff);
             if (b.Bitmap) {
                 b.G.Width = w;
                 b.G.Height = h;
@@ -154,8 +157,11 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const std::
     bakeEvery(0);
     for (std::thread& t : threads)
         t.join();
+    return baked;
+}
 
-    const int width = 1024;
+// Places the glyphs on shelves of an atlas `width` wide; the height it needs (a power of two).
+int PackShelves(std::vector<Baked>& baked, int width) {
     int x = 1, y = 1, shelf = 0;
     for (Baked& b : baked) {
         if (!b.Bitmap) continue;
@@ -172,6 +178,29 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const std::
     int height = 64;
     while (height < y + shelf + 1)
         height *= 2;
+    return height;
+}
+
+} // namespace
+
+bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const std::string& cacheFile) {
+    auto impl = std::make_unique<Impl>();
+    Impl& f = *impl;
+    if (!ReadFont(ttfPath, f, error)) return false;
+    ReadMetrics(f);
+
+    CacheHeader expected;
+    expected.FontSize = f.Ttf.size();
+    expected.FontHash = HashBytes(f.Ttf);
+    if (!cacheFile.empty() && ReadCache(cacheFile, expected, f)) {
+        m_impl = std::move(impl);
+        return true;
+    }
+
+    // Render every glyph's distance field, then pack them on shelves of a 1024-wide atlas.
+    std::vector<Baked> baked = BakeGlyphs(f);
+    const int width = 1024;
+    const int height = PackShelves(baked, width);
     m_atlasWidth = width;
     m_atlasHeight = height;
     m_atlas.assign(size_t(width) * size_t(height), 0);

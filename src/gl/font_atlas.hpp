@@ -65,8 +65,9 @@ public:
     static constexpr int SdfPadding = 8;     // baked pixels of distance around each glyph
     static constexpr float SdfStepsPerPixel = 16.0f;
 
+    struct Impl; // the font file and its glyphs, in the .cpp
+
 private:
-    struct Impl;
     struct Line {
         size_t Begin = 0, End = 0; // into the decoded codepoints
         float Width = 0;
