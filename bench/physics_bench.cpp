@@ -7,6 +7,7 @@
 
 #include "bench_support.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "hud/progress_bar.hpp"
 #include "platform/audio/null_audio_device.hpp"
 #include "platform/render/render.hpp"
+#include "platform/scene/world.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/ui.hpp"
 #include "web/canvas_size.hpp"

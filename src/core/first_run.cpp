@@ -3,6 +3,7 @@
 #include "core/storage_keys.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/scene/world.hpp"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/content/content.hpp"
+#include "platform/scene/world.hpp"
 
 void PoolManagerBase::PreBake() {
     RemoveAllHolders();

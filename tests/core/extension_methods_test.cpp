@@ -3,6 +3,7 @@
 
 #include "core/extension_methods.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/scene/world.hpp"
 
 namespace {
 

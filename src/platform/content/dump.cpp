@@ -1,4 +1,5 @@
 #include "platform/content/content.hpp"
+#include "platform/scene/world.hpp"
 
 namespace ls {
 

@@ -2,6 +2,7 @@
 
 #include "platform/content/content.hpp"
 #include "platform/content/content_reader.hpp"
+#include "platform/scene/world.hpp"
 
 namespace ls {
 

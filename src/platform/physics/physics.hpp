@@ -2,6 +2,7 @@
 // Physics: colliders, trigger events, ray casts and kinematic bodies. Collision only, no dynamics.
 //
 //   world.AddSystem<PhysicsWorld>()       one per World; owns the collision world
+//                                         (physics_world.hpp)
 //
 //   Colliders (components; enabled ones on active objects take part, others are left out)
 //     BoxCollider       "BoxCollider"      Size: full extents in local units
@@ -175,40 +176,6 @@ struct Physics {
     static bool Raycast(glm::vec3 origin, glm::vec3 direction, float length,
                         uint32_t layerMask = AllLayers, RaycastHit* hit = nullptr,
                         RayTriggers triggers = RayTriggers::Hit);
-};
-
-// ---- the system -----------------------------------------------------------------------------
-
-class PhysicsWorld final : public WorldSystem {
-public:
-    PhysicsWorld();
-    ~PhysicsWorld() override;
-    PhysicsWorld(const PhysicsWorld&) = delete;
-    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
-
-    bool Raycast(glm::vec3 origin, glm::vec3 direction, float length,
-                 uint32_t layerMask = AllLayers, RaycastHit* hit = nullptr,
-                 RayTriggers triggers = RayTriggers::Hit) const;
-
-    // Brings every moved collider's placement up to date; the frame does this by itself.
-    void SyncTransforms();
-    int ColliderCount() const;
-    int OverlapCount() const; // trigger pairs overlapping after the last step
-
-    // Frame hooks: placements are synced at the start of the frame (so rays cast in FixedUpdate
-    // see where things were drawn) and in the step, which also applies body moves and delivers
-    // trigger events.
-    void OnInput(World& world) override;
-    void OnPhysicsStep(World& world, float step) override;
-
-    // Used by the components.
-    void Add(Collider& collider);
-    void Remove(Collider& collider);
-    void QueueMove(Rigidbody& body);
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
 };
 
 } // namespace ls

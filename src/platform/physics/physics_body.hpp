@@ -8,6 +8,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "platform/physics/physics.hpp"
+#include "platform/physics/physics_world.hpp"
 
 namespace ls::detail {
 

@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/render/render.hpp"
 #include "platform/services/services.hpp"

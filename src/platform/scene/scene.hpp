@@ -5,7 +5,9 @@
 //   TypeInfo, FieldTable, LS_OBJECT      reflect.hpp     run-time types and authored fields
 //   Component                           component.hpp   lifecycle hooks
 //   GameObject, Transform               game_object.hpp, transform.hpp
-//   World, WorldSystem                  world.hpp       ownership and the frame
+//   World, WorldSystem                  world.hpp       ownership and the frame (included
+//                                       where the World is used, so a change to it rebuilds
+//                                       only those files)
 //   Guarded                             guarded.hpp     a callback whose failure is logged
 //   Event<Args...>                      event.hpp       subscribe/unsubscribe/raise
 //   Asset, AssetStore                   asset.hpp       shared loaded data
@@ -23,4 +25,3 @@
 #include "platform/scene/random.hpp"
 #include "platform/scene/reflect.hpp"
 #include "platform/scene/transform.hpp"
-#include "platform/scene/world.hpp"

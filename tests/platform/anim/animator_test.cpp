@@ -9,6 +9,7 @@
 #include "platform/content/content.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/time.hpp"
+#include "platform/scene/world.hpp"
 
 namespace ls {
 void RegisterAnimTypes();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/content.hpp"
+#include "platform/scene/world.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {

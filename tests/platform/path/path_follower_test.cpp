@@ -8,6 +8,7 @@
 #include "platform/path/path.hpp"
 #include "platform/path/path_follower.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/scene/world.hpp"
 
 namespace ls {
 void RegisterPathTypes();

@@ -12,6 +12,7 @@
 
 #include "platform/path/path.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/scene/world.hpp"
 
 namespace {
 

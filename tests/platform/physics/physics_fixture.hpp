@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/physics.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/scene/time.hpp"
 
 namespace ls::test {

@@ -1,5 +1,6 @@
 // FindFirstActive / FindAllActive answer from a registry; they must agree with a plain walk of
 // the scene in order, whatever happened to the scene before.
+#include "platform/scene/world.hpp"
 #include "scene_fixture.hpp"
 
 namespace {

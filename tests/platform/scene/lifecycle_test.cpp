@@ -1,5 +1,6 @@
 // The lifecycle order: loading a scene, making objects during a frame, activation, destruction
 // and objects kept across scene loads.
+#include "platform/scene/world.hpp"
 #include "scene_fixture.hpp"
 
 namespace {

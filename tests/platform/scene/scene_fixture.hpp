@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/scene.hpp"
+#include "platform/scene/world.hpp"
 
 namespace scene_test {
 

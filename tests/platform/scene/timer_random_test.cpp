@@ -1,5 +1,6 @@
 // Repeating timed calls on game time, and the seeded Random.
 #include "platform/scene/time.hpp"
+#include "platform/scene/world.hpp"
 #include "scene_fixture.hpp"
 
 namespace {
