@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/scene/log.hpp"
@@ -107,16 +105,8 @@ bool ParseOgg(std::span<const uint8_t> bytes, std::string_view name, PcmData& ou
 }
 
 bool ReadOggFile(const std::filesystem::path& file, PcmData& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        error = Str(file.string(), ": ",
-                    std::filesystem::exists(file, ec) ? "cannot be read" : "no such file");
-        return false;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    return ParseOgg(bytes, file.string(), out, error);
+    std::vector<uint8_t> bytes;
+    return ReadFileBytes(file, bytes, error) && ParseOgg(bytes, file.string(), out, error);
 }
 
 bool ReadSoundFile(const std::filesystem::path& file, PcmData& out, std::string& error) {

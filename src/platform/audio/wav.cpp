@@ -98,7 +98,8 @@ bool ParseWav(std::span<const uint8_t> bytes, std::string_view name, PcmData& ou
     return fail(haveFormat ? "no data chunk" : "no format chunk");
 }
 
-bool ReadWavFile(const std::filesystem::path& file, PcmData& out, std::string& error) {
+bool ReadFileBytes(const std::filesystem::path& file, std::vector<uint8_t>& bytes,
+                   std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::error_code ec;
@@ -106,9 +107,13 @@ bool ReadWavFile(const std::filesystem::path& file, PcmData& out, std::string& e
                     std::filesystem::exists(file, ec) ? "cannot be read" : "no such file");
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    return ParseWav(bytes, file.string(), out, error);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool ReadWavFile(const std::filesystem::path& file, PcmData& out, std::string& error) {
+    std::vector<uint8_t> bytes;
+    return ReadFileBytes(file, bytes, error) && ParseWav(bytes, file.string(), out, error);
 }
 
 std::vector<uint8_t> EncodeWav(const PcmData& pcm) {

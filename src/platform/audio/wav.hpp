@@ -26,6 +26,9 @@ bool ReadWavFile(const std::filesystem::path& file, PcmData& out, std::string& e
 // The same from bytes in memory; `name` is used in errors.
 bool ParseWav(std::span<const uint8_t> bytes, std::string_view name, PcmData& out,
               std::string& error);
+// A whole sound file's bytes; on failure `error` says "<file>: no such file" or "cannot be read".
+bool ReadFileBytes(const std::filesystem::path& file, std::vector<uint8_t>& bytes,
+                   std::string& error);
 // A 16-bit PCM WAV file of the samples (a backend can hand it to a decoder that converts).
 std::vector<uint8_t> EncodeWav(const PcmData& pcm);
 
