@@ -1,19 +1,13 @@
-// Ogg Vorbis files as a sound clip reads them: any bytes give samples or an error, never a crash,
-// and what reads is whole frames of one or two channels.
+// Ogg Vorbis files as a sound clip reads them.
 #include <span>
 
-#include "fuzz_support.hpp"
+#include "fuzz_clip.hpp"
 #include "platform/audio/ogg.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ls::PcmData pcm;
     std::string error;
-    if (ls::ParseOgg(std::span<const uint8_t>(data, size), "fuzz.ogg", pcm, error)) {
-        if (pcm.Channels < 1 || pcm.Channels > 2 || pcm.SampleRate <= 0)
-            lsfuzz::Broken("samples without a shape");
-        if (pcm.Samples.size() % size_t(pcm.Channels) != 0) lsfuzz::Broken("a cut frame");
-    } else if (error.empty()) {
-        lsfuzz::Broken("a refusal without a reason");
-    }
+    const bool read = ls::ParseOgg(std::span<const uint8_t>(data, size), "fuzz.ogg", pcm, error);
+    lsfuzz::CheckClip(read, pcm, error);
     return 0;
 }
