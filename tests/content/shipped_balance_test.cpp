@@ -8,9 +8,9 @@
 //     who lets go when a car is coming does better than one who holds.
 // The seeds are fixed, so the figures are the same on every run of the same content.
 //
-// Disabled for now: the shipped levels do not meet these figures yet (the strongest policy
-// still loses too many seeds and holding still wins too many; see the balance table in the
-// levels issue). Run them with --gtest_also_run_disabled_tests while tuning the levels.
+// One check is disabled for now: the strongest policy does not yet win nine seeds in ten on
+// levels 4 and 19 (see the balance table in the levels issue). Run it with
+// --gtest_also_run_disabled_tests while tuning.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,13 +37,12 @@ int RunCommand(const std::string& command, const std::filesystem::path& log) {
 class ShippedBalance : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!testing::GTEST_FLAG(also_run_disabled_tests)) return;
         s_dir = new lstest::TempDir("lastseat_balance_");
         const auto dir = s_dir->Path();
-        const std::string command = std::string(LASTSEAT_BINARY) + " balance --content " +
-                                    LASTSEAT_CONTENT_DIR + " --seeds " + std::to_string(kSeeds) +
-                                    " --json " + (dir / "report.json").string() + " --proofs " +
-                                    (dir / "proofs").string();
+        const std::string command =
+            std::string(LASTSEAT_BINARY) + " balance --content " + LASTSEAT_CONTENT_DIR +
+            " --seeds " + std::to_string(kSeeds) + " --policies idle,hold,careful,best" +
+            " --json " + (dir / "report.json").string() + " --proofs " + (dir / "proofs").string();
         s_status = RunCommand(command, dir / "balance.log");
         if (s_status == 0) s_report = Json::parse(lstest::ReadFile(dir / "report.json"));
     }
@@ -69,11 +68,54 @@ lstest::TempDir* ShippedBalance::s_dir = nullptr;
 int ShippedBalance::s_status = -1;
 Json ShippedBalance::s_report;
 
-TEST_F(ShippedBalance, DISABLED_NeverRunningLosesEveryLevel) {
-    for (const Json& level : s_report["levels"]) {
-        const Json& idle = Policy(level, "idle");
-        EXPECT_EQ(idle["runs"].get<int>(), kSeeds);
-        EXPECT_EQ(idle["wins"].get<int>(), 0) << "level " << level["level"];
+// One test reads the whole report, so the report is made once per run of the tests.
+TEST_F(ShippedBalance, TheShippedLevelsAreARace) {
+    {
+        SCOPED_TRACE("a player who never runs loses every level");
+        for (const Json& level : s_report["levels"]) {
+            const Json& idle = Policy(level, "idle");
+            EXPECT_EQ(idle["runs"].get<int>(), kSeeds);
+            EXPECT_EQ(idle["wins"].get<int>(), 0) << "level " << level["level"];
+        }
+    }
+    {
+        SCOPED_TRACE("every level's winning input wins when replayed");
+        for (const Json& level : s_report["levels"]) {
+            const int number = level["level"];
+            const Json& proof = s_report["proofs"][std::to_string(number)];
+            ASSERT_TRUE(proof.is_object()) << "level " << number << " has no winning run";
+            const auto file = s_dir->Path() / "proofs" / proof["file"].get<std::string>();
+            ASSERT_TRUE(std::filesystem::exists(file)) << file;
+            lstest::TempDir data("lastseat_proof_");
+            const int seconds = int(proof["time"].get<double>()) + 8;
+            const std::string command =
+                std::string(LASTSEAT_BINARY) + " --headless --content " + LASTSEAT_CONTENT_DIR +
+                " --data-dir " + data.Path().string() + " --level " + std::to_string(number) +
+                " --seed " + std::to_string(proof["seed"].get<long long>()) + " --seconds " +
+                std::to_string(seconds) + " --input " + file.string() + " --print-summary";
+            ASSERT_EQ(RunCommand(command, data.Path() / "out.txt"), 0) << command;
+            const std::string out = lstest::ReadFile(data.Path() / "out.txt");
+            EXPECT_NE(out.find("level " + std::to_string(number) + ": won"), std::string::npos)
+                << command << "\n"
+                << out;
+        }
+    }
+    {
+        SCOPED_TRACE("holding through everything loses most later levels");
+        int later = 0, holdLoses = 0, carefulBetter = 0;
+        for (const Json& level : s_report["levels"]) {
+            if (level["level"].get<int>() < kFirstHardLevel) continue;
+            ++later;
+            const double hold = Policy(level, "hold")["win_rate"];
+            const double careful = Policy(level, "careful")["win_rate"];
+            holdLoses += hold <= 0.3;
+            carefulBetter += careful > hold;
+            RecordProperty("level_" + level["level"].dump() + "_hold", std::to_string(hold));
+        }
+        EXPECT_GE(3 * holdLoses, 2 * later)
+            << holdLoses << " of " << later << " later levels are lost by holding";
+        EXPECT_GT(2 * carefulBetter, later) << "letting go for cars helps on " << carefulBetter
+                                            << " of " << later << " later levels";
     }
 }
 
@@ -81,45 +123,6 @@ TEST_F(ShippedBalance, DISABLED_TheBestPlayerWinsNineSeedsInTen) {
     for (const Json& level : s_report["levels"])
         EXPECT_GE(Policy(level, "best")["win_rate"].get<double>(), 0.9)
             << "level " << level["level"];
-}
-
-TEST_F(ShippedBalance, DISABLED_EveryLevelsWinningInputWinsWhenReplayed) {
-    for (const Json& level : s_report["levels"]) {
-        const int number = level["level"];
-        const Json& proof = s_report["proofs"][std::to_string(number)];
-        ASSERT_TRUE(proof.is_object()) << "level " << number << " has no winning run";
-        const auto file = s_dir->Path() / "proofs" / proof["file"].get<std::string>();
-        ASSERT_TRUE(std::filesystem::exists(file)) << file;
-        lstest::TempDir data("lastseat_proof_");
-        const int seconds = int(proof["time"].get<double>()) + 8;
-        const std::string command =
-            std::string(LASTSEAT_BINARY) + " --headless --content " + LASTSEAT_CONTENT_DIR +
-            " --data-dir " + data.Path().string() + " --level " + std::to_string(number) +
-            " --seed " + std::to_string(proof["seed"].get<long long>()) + " --seconds " +
-            std::to_string(seconds) + " --input " + file.string() + " --print-summary";
-        ASSERT_EQ(RunCommand(command, data.Path() / "out.txt"), 0) << command;
-        const std::string out = lstest::ReadFile(data.Path() / "out.txt");
-        EXPECT_NE(out.find("level " + std::to_string(number) + ": won"), std::string::npos)
-            << command << "\n"
-            << out;
-    }
-}
-
-TEST_F(ShippedBalance, DISABLED_HoldingThroughEverythingLosesMostLaterLevels) {
-    int later = 0, holdLoses = 0, carefulBetter = 0;
-    for (const Json& level : s_report["levels"]) {
-        if (level["level"].get<int>() < kFirstHardLevel) continue;
-        ++later;
-        const double hold = Policy(level, "hold")["win_rate"];
-        const double careful = Policy(level, "careful")["win_rate"];
-        holdLoses += hold <= 0.3;
-        carefulBetter += careful > hold;
-        RecordProperty("level_" + level["level"].dump() + "_hold", std::to_string(hold));
-    }
-    EXPECT_GE(3 * holdLoses, 2 * later)
-        << holdLoses << " of " << later << " later levels are lost by holding";
-    EXPECT_GT(2 * carefulBetter, later)
-        << "letting go for cars helps on " << carefulBetter << " of " << later << " later levels";
 }
 
 } // namespace

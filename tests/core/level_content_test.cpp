@@ -25,6 +25,7 @@ struct ShippedLevel {
     double pathLength = 0;
     int seats = 0;
     int rivals = 0;
+    bool startsOnTheRight = true;
     float secondsToBoard = 0;
     std::string runState;
     std::string defeatState;
@@ -51,6 +52,7 @@ ShippedLevel Play(GameplayFixture& game, int levelNumber, bool ride) {
     EXPECT_EQ(level.Spline.Get(), runner->PathFollower.Get()) << out.name;
     out.pathLength = runner->PathSpline->Length();
     out.seats = bus->totalNumberOfSeatsAvailable;
+    out.startsOnTheRight = runner->PathSpline->EvaluatePosition(0.0).x > 0;
     // The path ends at the bus door, just outside it.
     const glm::vec3 end = runner->PathSpline->EvaluatePosition(1.0);
     const ls::Ref<ls::Transform> door =
@@ -115,10 +117,11 @@ TEST(ShippedLevels, EveryConfiguredLevelPlaysToTheBus) {
             EXPECT_EQ(level.defeatState, "defeat") << level.name;
         }
     }
-    // Every level is another street: no two share their length, seats and rivals.
+    // Every level is another street: no two share their footpath, length, seats and rivals.
     for (size_t i = 0; i < levels.size(); ++i)
         for (size_t j = i + 1; j < levels.size(); ++j)
-            EXPECT_FALSE(std::abs(levels[i].pathLength - levels[j].pathLength) < 5.0 &&
+            EXPECT_FALSE(levels[i].startsOnTheRight == levels[j].startsOnTheRight &&
+                         std::abs(levels[i].pathLength - levels[j].pathLength) < 5.0 &&
                          levels[i].seats == levels[j].seats && levels[i].rivals == levels[j].rivals)
                 << levels[i].name << " and " << levels[j].name << " are the same race";
 }
