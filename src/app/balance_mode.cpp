@@ -68,12 +68,10 @@ lstools::RunResult PlayJob(ls::ContentLibrary& library, const Options& base,
     return result;
 }
 
-} // namespace
-
-int RunBalance(const Options& options) {
-    const Options::BalanceArgs& args = options.Balance;
+// The seeds and policies from the command line, checked before any content is read. Prints
+// the fault and gives the exit status when there is one.
+int ReadPolicies(const Options::BalanceArgs& args, lstools::BalancePlan& plan) {
     std::string error;
-    lstools::BalancePlan plan;
     plan.Seeds = args.Seeds;
     if (!lstools::ParsePolicies(args.Policies, plan.Policies, error)) {
         std::fprintf(stderr, "lastseat balance: %s\n", error.c_str());
@@ -84,7 +82,104 @@ int RunBalance(const Options& options) {
         std::fprintf(stderr, "lastseat balance: --proofs needs the best policy among --policies\n");
         return 2;
     }
+    return 0;
+}
 
+// The levels to play, among those the content has.
+int ReadLevels(const Options::BalanceArgs& args, ls::ContentLibrary& library,
+               lstools::BalancePlan& plan) {
+    std::string error;
+    const int levelCount = LevelCount(library, error);
+    if (levelCount == 0) {
+        std::fprintf(stderr, "lastseat balance: %s\n", error.c_str());
+        return 1;
+    }
+    if (!lstools::ParseLevels(args.Levels, levelCount, plan.Levels, error)) {
+        std::fprintf(stderr, "lastseat balance: %s\n", error.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+// Plays every job in forked workers, each run in a scratch data directory of its own.
+bool PlayAll(ls::ContentLibrary& library, const Options& options,
+             const std::vector<lstools::Job>& jobs, std::vector<lstools::RunResult>& results) {
+    std::error_code ec;
+    const fs::path scratch =
+        fs::temp_directory_path(ec) / ("lastseat-balance-" + std::to_string(getpid()));
+    fs::create_directories(scratch, ec);
+    if (ec) {
+        std::fprintf(stderr, "lastseat balance: cannot make %s: %s\n", scratch.c_str(),
+                     ec.message().c_str());
+        return false;
+    }
+    const int workers = options.Balance.Jobs > 0 ? options.Balance.Jobs : lstools::AvailableCores();
+    std::vector<std::string> encoded;
+    std::string error;
+    const bool ran = lstools::RunInWorkers(
+        jobs.size(), workers,
+        [&](size_t i) {
+            return lstools::EncodeResult(
+                PlayJob(library, options, jobs[i], scratch / ("run-" + std::to_string(i))));
+        },
+        encoded, error);
+    fs::remove_all(scratch, ec);
+    if (!ran) {
+        std::fprintf(stderr, "lastseat balance: %s\n", error.c_str());
+        return false;
+    }
+    results.assign(jobs.size(), {});
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (!lstools::DecodeResult(encoded[i], results[i])) {
+            std::fprintf(stderr, "lastseat balance: run %zu sent back an unreadable result\n",
+                         i + 1);
+            return false;
+        }
+    return true;
+}
+
+// Each level's winning input as a script in `dir`; a level best never won is named instead.
+bool WriteProofs(const lstools::BalanceReport& report, const lstools::BalancePlan& plan,
+                 const Options& options) {
+    const fs::path dir = options.Balance.ProofsDir;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const std::string contentArg =
+        options.ContentDir.empty() ? "" : "--content \"" + options.ContentDir + "\"";
+    for (size_t l = 0; l < report.Proofs.size(); ++l) {
+        const auto& proof = report.Proofs[l];
+        if (!proof) {
+            std::printf("level %d: best won no run, so there is no proof\n", plan.Levels[l]);
+            continue;
+        }
+        const fs::path file = dir / lstools::ProofFileName(proof->Level);
+        std::ofstream out(file);
+        out << lstools::FormatProof(*proof, contentArg);
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "lastseat balance: cannot write the proof %s\n", file.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteJson(const lstools::BalanceReport& report, const std::string& file) {
+    std::ofstream out(file);
+    out << lstools::ToJson(report).dump(2) << "\n";
+    out.close();
+    if (!out) std::fprintf(stderr, "lastseat balance: cannot write %s\n", file.c_str());
+    return bool(out);
+}
+
+} // namespace
+
+int RunBalance(const Options& options) {
+    const Options::BalanceArgs& args = options.Balance;
+    lstools::BalancePlan plan;
+    if (const int status = ReadPolicies(args, plan)) return status;
+
+    std::string error;
     ls::Log::SetConsoleLevel(ParseLogLevel(options.LogLevel));
     // Loaded and checked once; every worker starts with it.
     ls::ContentLibrary library;
@@ -98,81 +193,16 @@ int RunBalance(const Options& options) {
                      contentDir.c_str());
         return 1;
     }
-    const int levelCount = LevelCount(library, error);
-    if (levelCount == 0) {
-        std::fprintf(stderr, "lastseat balance: %s\n", error.c_str());
-        return 1;
-    }
-    if (!lstools::ParseLevels(args.Levels, levelCount, plan.Levels, error)) {
-        std::fprintf(stderr, "lastseat balance: %s\n", error.c_str());
-        return 2;
-    }
+    if (const int status = ReadLevels(args, library, plan)) return status;
 
-    std::error_code ec;
-    const fs::path scratch =
-        fs::temp_directory_path(ec) / ("lastseat-balance-" + std::to_string(getpid()));
-    fs::create_directories(scratch, ec);
-    if (ec) {
-        std::fprintf(stderr, "lastseat balance: cannot make %s: %s\n", scratch.c_str(),
-                     ec.message().c_str());
-        return 1;
-    }
     const std::vector<lstools::Job> jobs = lstools::MakeJobs(plan);
-    const int workers = args.Jobs > 0 ? args.Jobs : lstools::AvailableCores();
-    std::vector<std::string> encoded;
-    const bool ran = lstools::RunInWorkers(
-        jobs.size(), workers,
-        [&](size_t i) {
-            return lstools::EncodeResult(
-                PlayJob(library, options, jobs[i], scratch / ("run-" + std::to_string(i))));
-        },
-        encoded, error);
-    fs::remove_all(scratch, ec);
-    if (!ran) {
-        std::fprintf(stderr, "lastseat balance: %s\n", error.c_str());
-        return 1;
-    }
-    std::vector<lstools::RunResult> results(jobs.size());
-    for (size_t i = 0; i < jobs.size(); ++i)
-        if (!lstools::DecodeResult(encoded[i], results[i])) {
-            std::fprintf(stderr, "lastseat balance: run %zu sent back an unreadable result\n",
-                         i + 1);
-            return 1;
-        }
+    std::vector<lstools::RunResult> results;
+    if (!PlayAll(library, options, jobs, results)) return 1;
 
     const lstools::BalanceReport report = lstools::Summarise(plan, jobs, results);
     std::printf("%s", lstools::FormatTable(report).c_str());
-
-    if (!args.ProofsDir.empty()) {
-        const fs::path dir = args.ProofsDir;
-        fs::create_directories(dir, ec);
-        const std::string contentArg =
-            options.ContentDir.empty() ? "" : "--content \"" + options.ContentDir + "\"";
-        for (size_t l = 0; l < report.Proofs.size(); ++l) {
-            const auto& proof = report.Proofs[l];
-            if (!proof) {
-                std::printf("level %d: best won no run, so there is no proof\n", plan.Levels[l]);
-                continue;
-            }
-            const fs::path file = dir / lstools::ProofFileName(proof->Level);
-            std::ofstream out(file);
-            out << lstools::FormatProof(*proof, contentArg);
-            out.close();
-            if (!out) {
-                std::fprintf(stderr, "lastseat balance: cannot write the proof %s\n", file.c_str());
-                return 1;
-            }
-        }
-    }
-    if (!args.JsonFile.empty()) {
-        std::ofstream out(args.JsonFile);
-        out << lstools::ToJson(report).dump(2) << "\n";
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "lastseat balance: cannot write %s\n", args.JsonFile.c_str());
-            return 1;
-        }
-    }
+    if (!args.ProofsDir.empty() && !WriteProofs(report, plan, options)) return 1;
+    if (!args.JsonFile.empty() && !WriteJson(report, args.JsonFile)) return 1;
     return 0;
 }
 
