@@ -76,6 +76,18 @@ bool LocatePool(const OrderedJson& scene, std::string_view file, PoolNode& out,
     return true;
 }
 
+// Parses a scene file and finds its one pool; `pool` points into `scene`, which must outlive it.
+bool ReadPool(const std::string& text, std::string_view file, OrderedJson& scene, PoolNode& pool,
+              std::string& error) {
+    try {
+        scene = OrderedJson::parse(text);
+    } catch (const OrderedJson::parse_error& e) {
+        error = std::string(file) + ": " + e.what();
+        return false;
+    }
+    return LocatePool(scene, file, pool, error);
+}
+
 // The pool object with just its ancestors' names and placements around it, so references
 // written from the scene root resolve as they do in the game.
 nlohmann::json ChainTemplate(const PoolNode& pool) {
@@ -321,14 +333,8 @@ bool SpliceNode(const std::string& text, std::string_view file, const PoolNode& 
 bool RewriteScene(ls::ContentLibrary& library, std::string_view file, const std::string& text,
                   Action action, std::string& newText, std::string& summary, std::string& error) {
     OrderedJson scene;
-    try {
-        scene = OrderedJson::parse(text);
-    } catch (const OrderedJson::parse_error& e) {
-        error = std::string(file) + ": " + e.what();
-        return false;
-    }
     PoolNode pool;
-    if (!LocatePool(scene, file, pool, error)) return false;
+    if (!ReadPool(text, file, scene, pool, error)) return false;
 
     ScratchWorld scratch(library);
     PoolManager* manager = BuildPool(scratch.World(), file, pool, error);
@@ -364,14 +370,8 @@ bool RewriteScene(ls::ContentLibrary& library, std::string_view file, const std:
 bool TestKind(ls::ContentLibrary& library, std::string_view file, const std::string& text,
               ePoolType kind, std::string& report, std::string& error) {
     OrderedJson scene;
-    try {
-        scene = OrderedJson::parse(text);
-    } catch (const OrderedJson::parse_error& e) {
-        error = std::string(file) + ": " + e.what();
-        return false;
-    }
     PoolNode pool;
-    if (!LocatePool(scene, file, pool, error)) return false;
+    if (!ReadPool(text, file, scene, pool, error)) return false;
     ScratchWorld scratch(library);
     ls::World& world = scratch.World();
     PoolManager* manager = BuildPool(world, file, pool, error);
