@@ -58,7 +58,7 @@ lstools::RunResult PlayJob(ls::ContentLibrary& library, const Options& base,
         session.World->GetSystem<ls::UiInput>()->SetWindowSize(options.Width, options.Height);
         lstools::RunLimits limits;
         limits.Dt = options.Dt;
-        const lstools::Rehearsal rehearsal(limits.Dt);
+        const lstools::Rehearsal rehearsal(limits.Dt, limits.MaxSeconds);
         auto policy = lstools::MakePolicy(job.Policy, job.Seed, &rehearsal);
         result = lstools::PlayLevel(*session.World, *policy, limits);
         session.Close();

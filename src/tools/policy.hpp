@@ -8,8 +8,9 @@
 //   hold     holds from the start to the end
 //   random   presses and lets go for random lengths of time (its own seeded generator)
 //   careful  holds, and lets go while a car is about to cross its way close ahead
-//   best     looks ahead in the simulation (in the balance workers, by playing the game on in
-//            copies of it) and lets go only as long as a car needs to pass
+//   best     looks ahead in the simulation and lets go only as long as a car needs to pass; in
+//            the balance workers it first plays the whole level on in copies of the game, in
+//            several ways, and then plays the quickest that won
 
 #include <cstdint>
 #include <memory>

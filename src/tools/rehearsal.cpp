@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -31,15 +33,20 @@ Rehearsed PlayOn(ls::World& world, Hand hand, const Rehearsal::Holding& held, do
     PlayerV2* runner = PlayerV2::Instance.Get();
     bool injured = runner && runner->Injured;
     bool riding = runner && runner->Ride() != RunnerMotion::RideKind::None;
+    bool letGo = false;
     for (;;) {
         const double now = world.Time().UnscaledNow;
         out.EndedAt = now;
         if (now >= until - 1e-9) break;
-        if (held(world)) {
+        if (held(world, hand)) {
             PressTouchField(world, hand);
+            if (letGo) out.Lets.back().To = now;
+            letGo = false;
         } else {
             if (out.FirstLetGo < 0) out.FirstLetGo = now;
             hand.Release(world);
+            if (!letGo) out.Lets.push_back({now, 1e18});
+            letGo = true;
         }
         world.Step(float(dt));
         const double after = world.Time().UnscaledNow;
@@ -68,7 +75,27 @@ Rehearsed PlayOn(ls::World& world, Hand hand, const Rehearsal::Holding& held, do
     return out;
 }
 
-bool ReadAll(int fd, char* data, size_t size) {
+// What a copy writes back: the figures, then the releases.
+struct Wire {
+    bool Won, BusFull, Injured;
+    double EndedAt, HitAt, Progress, FirstLetGo;
+    uint32_t Lets;
+};
+
+bool WriteAll(int fd, const void* from, size_t size) {
+    const char* data = static_cast<const char*>(from);
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+bool ReadAll(int fd, void* to, size_t size) {
+    char* data = static_cast<char*>(to);
     while (size > 0) {
         const ssize_t n = read(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
@@ -85,8 +112,10 @@ Rehearsed Rehearsal::Play(ls::World& world, const Hand& hand, const std::vector<
                           double until, bool stopAtHit) const {
     return Play(
         world, hand,
-        [&releases](ls::World& copy) { return HeldAt(releases, copy.Time().UnscaledNow); }, until,
-        stopAtHit);
+        [&releases](ls::World& copy, const Hand&) {
+            return HeldAt(releases, copy.Time().UnscaledNow);
+        },
+        until, stopAtHit);
 }
 
 Rehearsed Rehearsal::Play(ls::World& world, const Hand& hand, const Holding& held, double until,
@@ -103,27 +132,36 @@ Rehearsed Rehearsal::Play(ls::World& world, const Hand& hand, const Holding& hel
     }
     if (pid == 0) {
         close(fds[0]);
-        const Rehearsed out = PlayOn(world, hand, held, until, stopAtHit, m_dt);
-        const char* data = reinterpret_cast<const char*>(&out);
-        size_t size = sizeof out;
-        while (size > 0) {
-            const ssize_t n = write(fds[1], data, size);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            data += n;
-            size -= size_t(n);
-        }
+        const Rehearsed out =
+            PlayOn(world, hand, held, std::min(until, m_endOfRun), stopAtHit, m_dt);
+        const Wire wire{out.Won,   out.BusFull,  out.Injured,    out.EndedAt,
+                        out.HitAt, out.Progress, out.FirstLetGo, uint32_t(out.Lets.size())};
+        if (WriteAll(fds[1], &wire, sizeof wire))
+            WriteAll(fds[1], out.Lets.data(), out.Lets.size() * sizeof(Release));
         // No destructors, no flushing: the copy leaves everything as the original owns it.
         _exit(0);
     }
     close(fds[1]);
     Rehearsed out;
-    const bool got = ReadAll(fds[0], reinterpret_cast<char*>(&out), sizeof out);
+    Wire wire{};
+    bool got = ReadAll(fds[0], &wire, sizeof wire);
+    if (got) {
+        out.Lets.resize(wire.Lets);
+        got = ReadAll(fds[0], out.Lets.data(), out.Lets.size() * sizeof(Release));
+    }
     close(fds[0]);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (!got || !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) return {};
+    out.Ran = true;
+    out.Won = wire.Won;
+    out.BusFull = wire.BusFull;
+    out.Injured = wire.Injured;
+    out.EndedAt = wire.EndedAt;
+    out.HitAt = wire.HitAt;
+    out.Progress = wire.Progress;
+    out.FirstLetGo = wire.FirstLetGo;
     return out;
 }
 

@@ -33,15 +33,21 @@ struct Rehearsed {
     double Progress = 0;    // the runner's distance along its path at the end
     bool Injured = false;   // at the end
     double FirstLetGo = -1; // the first frame `held` let go in; -1: held throughout
+    // How it was played: the stretches it let go in (the last may run on past EndedAt). Played
+    // again from the same frame with these releases, the game does the very same.
+    std::vector<Release> Lets;
 };
 
 class Rehearsal {
 public:
-    explicit Rehearsal(double dt) : m_dt(dt) {}
+    // `dt`: the game's frame; `endOfRun`: the unscaled time a run is given up at (no copy plays
+    // past it).
+    Rehearsal(double dt, double endOfRun) : m_dt(dt), m_endOfRun(endOfRun) {}
     // Plays from this frame (before its step) to `until`, or to the first hit when `stopAtHit`,
     // or to the level's end, pressing before each frame's step when `held` says so. `held` runs
-    // in the copy, so it may change what it likes there. `hand` is the policy's, as it is now.
-    using Holding = std::function<bool(ls::World&)>;
+    // in the copy, so it may change what it likes there (it is given the copy's hand, as it is
+    // before the frame). `hand` is the policy's, as it is now.
+    using Holding = std::function<bool(ls::World&, const Hand&)>;
     Rehearsed Play(ls::World& world, const Hand& hand, const Holding& held, double until,
                    bool stopAtHit) const;
     Rehearsed Play(ls::World& world, const Hand& hand, const std::vector<Release>& releases,
@@ -51,6 +57,7 @@ public:
 
 private:
     double m_dt;
+    double m_endOfRun;
     mutable long m_plays = 0;
 };
 

@@ -1,5 +1,7 @@
 // careful and best: the two policies that read the street before they run.
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 #include "platform/scene/time.hpp"
 #include "platform/scene/world.hpp"
@@ -12,36 +14,38 @@ namespace lstools {
 
 namespace {
 
-// A person who runs, and stops when a car is about to cross its way: it looks at the cars that
-// drive near it and where they and it will be over the next moments, nothing more (it does not
-// know the lights' times, nor that cars stop for it).
-class CarefulPolicy final : public Policy {
-    // How close a car may come to where the runner will be before it stops.
-    static constexpr float kCloseCall = 3.0f;
-    // How far ahead it looks, in seconds, and how far around it, in distance.
-    static constexpr double kLookAhead = 1.4;
-    static constexpr float kAround = 25.0f;
+// How wary a careful person is: how close a car may come to where the runner will be before it
+// stops, how far ahead it looks (seconds) and how far around it (distance).
+struct Wariness {
+    float CloseCall = 3.0f;
+    double LookAhead = 1.4;
+    float Around = 25.0f;
+};
 
+// Whether a careful person stops now: a moving car near it would come too close to where it
+// would be running on. It looks at the cars that drive near it and where they and it will be over
+// the next moments, nothing more (it does not know the lights' times, nor that cars stop for it).
+bool CarefulWaits(const TrafficForecast& forecast, const Wariness& wary) {
+    const RunnerState& r = forecast.Runner();
+    const glm::vec2 here = forecast.RunnerAt(r.Arc);
+    // Running on, it would go at least this fast.
+    const double pace = std::max(r.Speed, 4.0);
+    for (const auto& car : forecast.MovingCarsNear(here, wary.Around))
+        for (double t = 0; t <= wary.LookAhead + 1e-9; t += 0.1) {
+            const glm::vec2 c = car.Position + car.Velocity * float(t);
+            if (glm::length(c - forecast.RunnerAt(r.Arc + pace * t)) < wary.CloseCall) return true;
+        }
+    return false;
+}
+
+// A person who runs, and stops when a car is about to cross its way.
+class CarefulPolicy final : public Policy {
     void Look(ls::World& world) override { m_seen = m_forecast.Observe(world); }
     void Play(ls::World& world, Hand& hand) override {
-        if (!m_seen || !Waits())
+        if (!m_seen || !CarefulWaits(m_forecast, Wariness{}))
             HoldField(world, hand);
         else
             LetGo(world, hand);
-    }
-
-    bool Waits() const {
-        const RunnerState& r = m_forecast.Runner();
-        const glm::vec2 here = m_forecast.RunnerAt(r.Arc);
-        // Running on, it would go at least this fast.
-        const double pace = std::max(r.Speed, 4.0);
-        for (const auto& car : m_forecast.MovingCarsNear(here, kAround))
-            for (double t = 0; t <= kLookAhead + 1e-9; t += 0.1) {
-                const glm::vec2 c = car.Position + car.Velocity * float(t);
-                if (glm::length(c - m_forecast.RunnerAt(r.Arc + pace * t)) < kCloseCall)
-                    return true;
-            }
-        return false;
     }
 
     TrafficForecast m_forecast;
@@ -54,6 +58,11 @@ class CarefulPolicy final : public Policy {
 // ahead; where that meets a car, or the forecast lets go where holding would have kept clear, it
 // tries letting go (or holding on) at other moments for other lengths and keeps whichever gets
 // furthest. Without one (the window's autoplay) the forecast alone decides.
+//
+// That is its own way. With a rehearsal it first plays the whole level on in copies, in the
+// ways a person might: holding throughout, carefully, its own way, and more or less carefully
+// if none of those wins; then it plays for real the quickest way that won, exactly as it went
+// in the copy. A way that wins without meeting a car is taken at once.
 class BestPolicy final : public Policy {
 public:
     explicit BestPolicy(const Rehearsal* rehearsal) : m_rehearsal(rehearsal) {}
@@ -102,11 +111,17 @@ private:
     static bool Inside(const std::vector<Release>& spans, double t) { return !HeldAt(spans, t); }
 
     void Look(ls::World& world) override { m_seen = m_forecast.Observe(world); }
+    // The ways a careful person may be wary, the plain careful policy's first.
+    static constexpr Wariness kWary[] = {
+        {}, {2.0f, 1.0, 25.0f}, {4.0f, 2.0, 25.0f}, {3.0f, 2.6, 30.0f}, {2.0f, 0.6, 25.0f}};
+
     void Reset() override {
         m_overlay = {};
         m_lookAt = 0;
         m_started = -1;
         m_rehearsed = 0;
+        m_planned = false;
+        m_plan.reset();
     }
     void Play(ls::World& world, Hand& hand) override {
         if (!m_seen) {
@@ -114,16 +129,60 @@ private:
             return;
         }
         const double now = world.Time().UnscaledNow;
+        if (m_rehearsal && !m_planned) {
+            m_planned = true;
+            m_plan = Plan(world, hand);
+        }
+        if (m_plan ? HeldAt(*m_plan, now) : Adapt(world, hand, now))
+            HoldField(world, hand);
+        else
+            LetGo(world, hand);
+    }
+
+    // The whole level played on in copies, in several ways: the releases of the quickest that
+    // won, else of its own way. None when no copy could be played.
+    std::optional<std::vector<Release>> Plan(ls::World& world, const Hand& hand) {
+        std::optional<Rehearsed> chosen;
+        bool played = false;
+        // Keeps the quickest win; true once that win met no car, so nothing else need be tried.
+        auto settles = [&](Rehearsed r) {
+            played = played || r.Ran;
+            if (r.Ran && r.Won && (!chosen || r.EndedAt < chosen->EndedAt)) chosen = std::move(r);
+            return chosen && chosen->HitAt < 0;
+        };
+        auto playOn = [&](const Rehearsal::Holding& held) {
+            return m_rehearsal->Play(world, hand, held, 1e18, false);
+        };
+        auto careful = [&](const Wariness& wary) {
+            return playOn([this, wary](ls::World& copy, const Hand&) {
+                m_seen = m_forecast.Observe(copy);
+                return !m_seen || !CarefulWaits(m_forecast, wary);
+            });
+        };
+        if (settles(playOn([](ls::World&, const Hand&) { return true; }))) return chosen->Lets;
+        if (settles(careful(kWary[0]))) return chosen->Lets;
+        Rehearsed own = playOn([this](ls::World& copy, const Hand& copyHand) {
+            m_seen = m_forecast.Observe(copy);
+            return !m_seen || Adapt(copy, copyHand, copy.Time().UnscaledNow);
+        });
+        if (settles(own)) return chosen->Lets;
+        for (size_t i = 1; i < std::size(kWary) && !chosen; ++i)
+            settles(careful(kWary[i]));
+        if (chosen) return chosen->Lets;
+        if (own.Ran) return own.Lets;
+        if (!played) m_rehearsal = nullptr; // no copies here: the forecast alone decides
+        return std::nullopt;
+    }
+
+    // Its own way: whether to hold now.
+    bool Adapt(ls::World& world, const Hand& hand, double now) {
         if (m_started < 0) m_started = now;
         // Rehearsals cost a few times the game's own frames at most; past that, the forecast
         // decides until the level has been played long enough to afford another.
         const bool affordable = m_rehearsed < kShare * (now - m_started) + kAllowance;
         if (m_rehearsal && affordable && now >= m_lookAt - 1e-9 && !Rehearse(world, hand, now))
             m_rehearsal = nullptr; // no copies here: the forecast alone decides
-        if (Decide(m_overlay, now))
-            HoldField(world, hand);
-        else
-            LetGo(world, hand);
+        return Decide(m_overlay, now);
     }
 
     bool Decide(const Overlay& overlay, double now) {
@@ -137,7 +196,7 @@ private:
                   bool stopAtHit) {
         const Rehearsed r = m_rehearsal->Play(
             world, hand,
-            [this, &overlay](ls::World& copy) {
+            [this, &overlay](ls::World& copy, const Hand&) {
                 m_seen = m_forecast.Observe(copy);
                 return !m_seen || Decide(overlay, copy.Time().UnscaledNow);
             },
@@ -147,7 +206,7 @@ private:
     }
 
     // Rehearses the next seconds; mends what they show. False when no copy could be played.
-    bool Rehearse(ls::World& world, Hand& hand, double now) {
+    bool Rehearse(ls::World& world, const Hand& hand, double now) {
         // What is still to come of the overlay.
         for (auto* spans : {&m_overlay.Lets, &m_overlay.Holds})
             spans->erase(std::remove_if(spans->begin(), spans->end(),
@@ -321,6 +380,8 @@ private:
     double m_lookAt = 0;    // when to rehearse again
     double m_started = -1;  // when it began to play this level
     double m_rehearsed = 0; // seconds of the game played in copies for this level
+    bool m_planned = false; // the whole level was played on in copies
+    std::optional<std::vector<Release>> m_plan; // the way chosen there, to play now
 };
 
 } // namespace

@@ -269,7 +269,7 @@ TEST(BalancePolicies, ARehearsalForetellsTheGameExactlyAndLeavesItAlone) {
         }
     };
 
-    const lstools::Rehearsal rehearsal(options.Dt);
+    const lstools::Rehearsal rehearsal(options.Dt, 1e9);
     const double now = world.Time().UnscaledNow;
     const std::vector<lstools::Release> wait{{now + 0.2, now + 1.4}};
     const lstools::Rehearsed waited = rehearsal.Play(world, hand, wait, now + 2.5, false);
