@@ -7,10 +7,6 @@
 //   - from level 5 on, holding the screen through everything loses most levels, and a player
 //     who lets go when a car is coming does better than one who holds.
 // The seeds are fixed, so the figures are the same on every run of the same content.
-//
-// The checks on the strongest policy are disabled for now: it does not yet win nine seeds in ten
-// on every level, and on a few it wins none, so they have no winning input to replay (see the
-// balance table in the levels issue). Run them with --gtest_also_run_disabled_tests.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -98,7 +94,7 @@ TEST_F(ShippedBalance, TheShippedLevelsAreARace) {
 }
 
 // Both checks rest on the strongest policy winning every level.
-TEST_F(ShippedBalance, DISABLED_TheBestPlayerWinsNineSeedsInTenAndItsInputWinsAgain) {
+TEST_F(ShippedBalance, TheBestPlayerWinsNineSeedsInTenAndItsInputWinsAgain) {
     for (const Json& level : s_report["levels"])
         EXPECT_GE(Policy(level, "best")["win_rate"].get<double>(), 0.9)
             << "level " << level["level"];
