@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "app/modes.hpp"
@@ -101,12 +102,22 @@ int ReadLevels(const Options::BalanceArgs& args, ls::ContentLibrary& library,
     return 0;
 }
 
+// Where the runs' scratch data directories go: a folder in memory when the system has one
+// (every run writes and syncs its preferences and notifications, which on a disk costs more
+// than a short run itself), else the temporary directory.
+fs::path ScratchRoot() {
+    std::error_code ec;
+    const char* const inMemory[] = {std::getenv("XDG_RUNTIME_DIR"), "/dev/shm"};
+    for (const char* dir : inMemory)
+        if (dir && *dir && fs::is_directory(dir, ec) && access(dir, W_OK | X_OK) == 0) return dir;
+    return fs::temp_directory_path(ec);
+}
+
 // Plays every job in forked workers, each run in a scratch data directory of its own.
 bool PlayAll(ls::ContentLibrary& library, const Options& options,
              const std::vector<lstools::Job>& jobs, std::vector<lstools::RunResult>& results) {
     std::error_code ec;
-    const fs::path scratch =
-        fs::temp_directory_path(ec) / ("lastseat-balance-" + std::to_string(getpid()));
+    const fs::path scratch = ScratchRoot() / ("lastseat-balance-" + std::to_string(getpid()));
     fs::create_directories(scratch, ec);
     if (ec) {
         std::fprintf(stderr, "lastseat balance: cannot make %s: %s\n", scratch.c_str(),

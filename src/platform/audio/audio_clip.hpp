@@ -1,7 +1,13 @@
 #pragma once
 // AudioClip: one sound, an asset named after its WAV file under <content>/sounds/.
+//
+// A file's decoded samples are kept for the life of the process and shared by every clip that
+// loads it while the file stays as it was (same size and modification time): a program that
+// makes many Worlds from one content (the balance runs, the tests) reads and decodes each sound
+// once.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/audio/wav.hpp"
@@ -22,19 +28,24 @@ public:
     // Reads <ContentRoot>/sounds/<File>; a missing or bad file is logged as an error naming the
     // clip and the file, and the clip stays silent (Duration 0).
     void OnLoaded() override;
-    // Reads a WAV file into this clip. False (and `error`) when it cannot; the clip is unchanged.
+    // Reads a WAV or Ogg file into this clip (decoded once per process while the file is
+    // unchanged). False (and `error`) when it cannot; the clip is unchanged.
     bool LoadFile(const std::filesystem::path& path, std::string& error);
     // Samples made in code (tests, tones).
     void SetPcm(PcmData pcm);
 
-    bool IsLoaded() const { return m_pcm.SampleRate > 0; }
-    double Duration() const { return m_pcm.Duration(); } // seconds
-    const PcmData& Pcm() const { return m_pcm; }
+    bool IsLoaded() const { return Pcm().SampleRate > 0; }
+    double Duration() const { return Pcm().Duration(); } // seconds
+    const PcmData& Pcm() const;
     // Moves on whenever the samples change, so devices know to take a fresh copy.
     uint32_t PcmVersion() const { return m_pcmVersion; }
 
+    // How many files' samples the process keeps, and forgetting them (tests).
+    static size_t CachedFileCount();
+    static void ForgetCachedFiles();
+
 private:
-    PcmData m_pcm;
+    std::shared_ptr<const PcmData> m_pcm; // null: no samples
     uint32_t m_pcmVersion = 0;
 };
 

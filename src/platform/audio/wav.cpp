@@ -107,7 +107,19 @@ bool ReadFileBytes(const std::filesystem::path& file, std::vector<uint8_t>& byte
                     std::filesystem::exists(file, ec) ? "cannot be read" : "no such file");
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the whole file: byte-by-byte stream iterators cost more than the decoding.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || !in) {
+        error = Str(file.string(), ": cannot be read");
+        return false;
+    }
+    bytes.resize(size_t(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        error = Str(file.string(), ": cannot be read");
+        return false;
+    }
     return true;
 }
 

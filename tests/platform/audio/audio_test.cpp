@@ -1,6 +1,7 @@
 // Audio: the WAV and Ogg Vorbis readers, clips loaded as content, and AudioSource's IsPlaying over
 // time on the null device (one-shots, loops, restarts, volume, mute, enable and disable).
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -224,6 +225,39 @@ TEST(AudioClip, TheGamesSoundsAreSmallMono22kClips) {
             EXPECT_LT(clip.Duration(), 1.0);
         }
     }
+}
+
+TEST(AudioClip, AFileIsDecodedOnceWhileItStaysTheSame) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "tick.wav";
+    WriteBytes(file, ls::EncodeWav(Silence(0.4)));
+    std::string error;
+    ls::AudioClip first, second;
+    ASSERT_TRUE(first.LoadFile(file, error)) << error;
+    ASSERT_TRUE(second.LoadFile(file, error)) << error;
+    EXPECT_EQ(&first.Pcm(), &second.Pcm()); // one copy of the samples
+    EXPECT_NEAR(second.Duration(), 0.4, 1e-9);
+
+    // Rewritten: another size, then the same size with other samples and a later time.
+    WriteBytes(file, ls::EncodeWav(Silence(0.2)));
+    ls::AudioClip shorter;
+    ASSERT_TRUE(shorter.LoadFile(file, error)) << error;
+    EXPECT_NEAR(shorter.Duration(), 0.2, 1e-9);
+    ls::PcmData loud = Silence(0.2);
+    loud.Samples.assign(loud.Samples.size(), 1000);
+    WriteBytes(file, ls::EncodeWav(loud));
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
+    ls::AudioClip rewritten;
+    ASSERT_TRUE(rewritten.LoadFile(file, error)) << error;
+    EXPECT_EQ(rewritten.Pcm().Samples, loud.Samples);
+    EXPECT_NEAR(first.Duration(), 0.4, 1e-9); // a clip keeps what it loaded
+
+    // Gone: an error, however often it was read before.
+    fs::remove(file);
+    ls::AudioClip missing;
+    EXPECT_FALSE(missing.LoadFile(file, error));
+    EXPECT_EQ(error, file.string() + ": no such file");
+    EXPECT_FALSE(missing.IsLoaded());
 }
 
 // ---- sources over time ------------------------------------------------------------------------
