@@ -94,11 +94,11 @@ std::filesystem::path DataDirectory(const Options& options) {
     return ls::DefaultDataDirectory();
 }
 
-bool LoadContent(const std::filesystem::path& dir, ls::ContentLibrary& library,
-                 std::string& errors) {
+bool LoadContent(const std::filesystem::path& dir, ls::ContentLibrary& library, std::string& errors,
+                 std::optional<uint64_t> checkedBefore) {
     RegisterAllTypes();
     ls::AudioClip::SetContentRoot(dir);
-    if (library.Load(dir)) return true;
+    if (library.Load(dir, checkedBefore)) return true;
     // A broken template nested thirty times (the pooled copies) reports the same error thirty
     // times; each is said once.
     errors.clear();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,9 @@ bool ContentDirectory(const Options& options, std::filesystem::path& dir, std::s
 std::filesystem::path DataDirectory(const Options& options);
 
 // Loads and checks all content; on errors returns false with one error a line in `errors`.
-bool LoadContent(const std::filesystem::path& dir, ls::ContentLibrary& library,
-                 std::string& errors);
+// `checkedBefore`: see ls::ContentLibrary::Load.
+bool LoadContent(const std::filesystem::path& dir, ls::ContentLibrary& library, std::string& errors,
+                 std::optional<uint64_t> checkedBefore = {});
 
 struct Session {
     ls::ContentLibrary Library;

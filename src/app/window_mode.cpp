@@ -1,16 +1,19 @@
 // Playing in a window: the SDL window, the GL renderer, real frame times, mouse, touch and the
 // space bar as a finger on the touch field; F11 full screen, F12 a screenshot, closing saves.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <optional>
 #include <thread>
 
 #include <sys/resource.h>
 
+#include "app/content_stamp.hpp"
 #include "app/input_script.hpp"
 #include "app/modes.hpp"
 #include "app/session.hpp"
@@ -186,16 +189,37 @@ OpenWindow(const Options& options, const std::filesystem::path& content, std::st
     return ls::desktop::Window::Create(windowOptions, error);
 }
 
-// The content, the World and the starting scene; the sound card opens meanwhile on its own.
-bool OpenGame(Session& session, const Options& options, std::string& error) {
+// The content (not checked again when it passed before: see content_stamp.hpp), the World and
+// the starting scene, on a thread while the window opens. The sound card opens on a thread of
+// its own once `windowStands` is ready.
+bool OpenGame(Session& session, const Options& options, const std::filesystem::path& content,
+              std::shared_future<void> windowStands, std::string& error) {
+    const std::filesystem::path stamp = DataDirectory(options) / "cache" / "content_check";
+    std::string errors;
+    if (!LoadStampedContent(content, stamp, session.Library, errors)) {
+        error = "content in " + content.string() + " has errors:\n" + errors;
+        return false;
+    }
+    session.ContentDir = content;
     ls::PlatformSetup setup;
-    setup.Audio = ls::desktop::MakeDesktopAudio();
-    if (!session.Open(options, std::move(setup), error)) return false;
-    ls::World& world = *session.World;
+    setup.Audio = ls::desktop::MakeDesktopAudio(std::move(windowStands));
+    return session.Open(session.Library, options, std::move(setup), error);
+}
+
+// What touches SDL (a game controller) or GL, on the main thread once the game is open.
+void ConnectToWindow(ls::World& world) {
     ls::desktop::ConnectDesktopHaptics(world);
     ls::gl::FigurePoser::Install(world);
-    return true;
 }
+
+// A thread joined when it goes out of scope, whatever way the start-up leaves.
+struct JoinedThread {
+    std::thread Thread;
+    ~JoinedThread() { Join(); }
+    void Join() {
+        if (Thread.joinable()) Thread.join();
+    }
+};
 
 // The running window: input to the UI (and the recording), one World step, one drawn frame.
 class WindowLoop {
@@ -344,25 +368,29 @@ int RunWindow(const Options& options) {
         std::fprintf(stderr, "lastseat: %s\n", error.c_str());
         return 1;
     }
-    // The font's distance field is the longest step of all: it bakes on a thread of its own
-    // while the window opens and the content loads. Should it fail, the renderer reads the file
-    // again and says why.
-    // A bake is kept in the data directory, so later starts read it instead.
+    // Three things at once: the font (its baked atlas is kept in the data directory, so later
+    // starts read it instead), the game (content, World, starting scene), and on this thread the
+    // window and the renderer. Should the font fail, the renderer reads the file again and says
+    // why.
     const std::string fontFile = (content / ls::gl::ContentFontFile).string();
     const std::string fontCache = (DataDirectory(options) / "cache" / "font_atlas.bin").string();
     auto font = std::make_shared<ls::gl::FontAtlas>();
-    std::thread baker([font, fontFile, fontCache] {
+    JoinedThread baker{std::thread([font, fontFile, fontCache] {
         std::string ignored;
         font->Load(fontFile, ignored, fontCache);
-    });
-    struct Join {
-        std::thread& Thread;
-        ~Join() {
-            if (Thread.joinable()) Thread.join();
-        }
-    } joinBaker{baker};
+    })};
+    Session session;
+    std::promise<void> windowStands;
+    std::string gameError;
+    bool gameOpened = false;
+    std::atomic<bool> gameDone{false};
+    JoinedThread opener{std::thread([&, stands = windowStands.get_future().share()] {
+        gameOpened = OpenGame(session, options, content, stands, gameError);
+        gameDone = true;
+    })};
 
     auto window = OpenWindow(options, content, error);
+    windowStands.set_value();
     if (!window) {
         std::fprintf(stderr, "lastseat: cannot open a window: %s\n(try --headless)\n",
                      error.c_str());
@@ -375,14 +403,7 @@ int RunWindow(const Options& options) {
                      options.RecordFile.c_str());
         return 2;
     }
-    Session session;
-    if (!OpenGame(session, options, error)) {
-        std::fprintf(stderr, "lastseat: %s\n", error.c_str());
-        return 1;
-    }
-    steps.Done("content and starting scene");
-    baker.join();
-    baker = std::thread();
+    baker.Join();
     steps.Done("font (waited for)");
     ls::gl::GlRenderer renderer;
     if (!renderer.Init(error, {fontFile, font})) {
@@ -390,6 +411,21 @@ int RunWindow(const Options& options) {
         return 1;
     }
     steps.Done("renderer");
+    // Time to spare while the game opens: the driver's first-draw work, done now.
+    if (!gameDone) {
+        const glm::ivec2 size = window->DrawableSize();
+        window->BeginFrame();
+        renderer.WarmUp(size.x, size.y);
+        steps.Done("renderer warm-up");
+    }
+
+    opener.Join();
+    if (!gameOpened) {
+        std::fprintf(stderr, "lastseat: %s\n", gameError.c_str());
+        return 1;
+    }
+    ConnectToWindow(*session.World);
+    steps.Done("game (waited for)");
 
     WindowLoop loop(*window, renderer, session, recorder);
     loop.Run([&] {

@@ -1,6 +1,8 @@
 #include "desktop/desktop_audio.hpp"
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -17,14 +19,18 @@ namespace {
 
 // Opening the sound card takes a tenth of a second and more (longer still with none): too long
 // to wait for before the first frame. This device opens SDL_mixer on a thread of its own and
-// plays silently on the null device's clock meanwhile. Once the mixer is open (seen in Tick, on
-// the main thread) every clip is handed over, looping voices (the music) start again on it,
-// and what starts from then on plays there; short sounds already started end on the old clock.
+// plays silently on the null device's clock meanwhile. The same thread then converts the clips
+// loaded so far for the mixer (the music alone takes tens of milliseconds, a dropped frame on
+// the main thread). Once it is done (seen in Tick, on the main thread) the mixer is taken over,
+// looping voices (the music) start again on it, and what starts from then on plays there; short
+// sounds already started end on the old clock.
 class OpeningAudioDevice final : public AudioDevice {
 public:
-    OpeningAudioDevice() {
-        m_opener = std::thread([this] {
+    explicit OpeningAudioDevice(std::shared_future<void> openAfter) {
+        m_opener = std::thread([this, openAfter] {
+            if (openAfter.valid()) openAfter.wait();
             m_opened = SdlAudioDevice::Create(m_error);
+            if (m_opened) ConvertClips();
             m_done = true;
         });
     }
@@ -35,22 +41,24 @@ public:
     std::string_view Name() const override { return m_real ? m_real->Name() : "null"; }
 
     AudioClipHandle LoadClip(std::string_view name, const PcmData& pcm) override {
-        Clip clip;
-        clip.Name = std::string(name);
+        auto clip = std::make_unique<Clip>();
+        clip->Name = std::string(name);
         if (m_real) {
-            clip.Real = m_real->LoadClip(name, pcm);
+            clip->Real = m_real->LoadClip(name, pcm);
+            clip->Converted = true;
         } else {
-            clip.Silent = m_silent.LoadClip(name, pcm);
-            if (!clip.Silent) return 0;
-            if (!m_failed) clip.Pcm = pcm; // kept until the mixer takes it
+            clip->Silent = m_silent.LoadClip(name, pcm);
+            if (!clip->Silent) return 0;
+            if (!m_failed) clip->Pcm = pcm; // kept until the mixer takes it
         }
+        std::lock_guard lock(m_mutex);
         m_clips.push_back(std::move(clip));
         return AudioClipHandle(m_clips.size());
     }
 
     VoiceHandle StartVoice(AudioClipHandle clip, float volume, bool loop) override {
         if (clip == 0 || clip > m_clips.size()) return 0;
-        const Clip& c = m_clips[clip - 1];
+        const Clip& c = *m_clips[clip - 1];
         Voice v{clip, volume, loop, m_real != nullptr, 0};
         v.Inner = m_real ? m_real->StartVoice(c.Real, volume, loop)
                          : m_silent.StartVoice(c.Silent, volume, loop);
@@ -79,7 +87,20 @@ public:
     }
 
     void Tick(double unscaledDeltaTime) override {
-        if (!m_real && !m_failed && m_done) TakeOpenedDevice();
+        if (!m_real && !m_failed && m_done) {
+            m_opener.join();
+            if (m_opened && std::any_of(m_clips.begin(), m_clips.end(),
+                                        [](const auto& c) { return !c->Converted; })) {
+                // Clips loaded after the thread had converted the others: they go the same way.
+                m_done = false;
+                m_opener = std::thread([this] {
+                    ConvertClips();
+                    m_done = true;
+                });
+            } else {
+                TakeOpenedDevice();
+            }
+        }
         m_silent.Tick(unscaledDeltaTime);
         if (m_real) m_real->Tick(unscaledDeltaTime);
         std::erase_if(m_voices, [this](const auto& entry) { return !IsSounding(entry.first); });
@@ -88,9 +109,11 @@ public:
 private:
     struct Clip {
         std::string Name;
-        PcmData Pcm;
         AudioClipHandle Silent = 0;
+        // Guarded by m_mutex until the opener thread has ended.
+        PcmData Pcm;
         AudioClipHandle Real = 0;
+        bool Converted = false;
     };
     struct Voice {
         AudioClipHandle Clip;
@@ -103,31 +126,53 @@ private:
         return v.OnReal ? static_cast<AudioDevice&>(*m_real) : m_silent;
     }
 
+    // On the opener thread: every clip loaded so far, converted for the opened mixer. The
+    // main thread goes on adding clips meanwhile; those that come after the last look get a
+    // pass of their own on a new thread (see Tick) before the mixer is taken over.
+    void ConvertClips() {
+        for (size_t next = 0;; ++next) {
+            Clip* clip = nullptr;
+            PcmData pcm;
+            {
+                std::lock_guard lock(m_mutex);
+                if (next >= m_clips.size()) return;
+                clip = m_clips[next].get();
+                if (clip->Converted) continue;
+                pcm = std::move(clip->Pcm);
+                clip->Pcm = {};
+            }
+            const AudioClipHandle real = m_opened->LoadClip(clip->Name, pcm);
+            std::lock_guard lock(m_mutex);
+            clip->Real = real;
+            clip->Converted = true;
+        }
+    }
+
     void TakeOpenedDevice() {
-        m_opener.join();
         if (!m_opened) {
             m_failed = true;
             Log::Warning(Str(m_error, "; playing silently"));
-            for (Clip& c : m_clips)
-                c.Pcm = {};
+            for (auto& c : m_clips)
+                c->Pcm = {};
             return;
         }
         m_real = std::move(m_opened);
-        for (Clip& c : m_clips) {
-            c.Real = m_real->LoadClip(c.Name, c.Pcm);
-            c.Pcm = {};
+        for (auto& c : m_clips) {
+            if (!c->Converted) c->Real = m_real->LoadClip(c->Name, c->Pcm);
+            c->Converted = true;
+            c->Pcm = {};
         }
         for (auto& [handle, v] : m_voices) {
             if (!v.Loop) continue;
             m_silent.StopVoice(v.Inner);
-            v.Inner = m_real->StartVoice(m_clips[v.Clip - 1].Real, v.Volume, true);
+            v.Inner = m_real->StartVoice(m_clips[v.Clip - 1]->Real, v.Volume, true);
             v.OnReal = true;
         }
     }
 
     NullAudioDevice m_silent;
     std::unique_ptr<AudioDevice> m_real;
-    std::vector<Clip> m_clips; // handle = index + 1
+    std::vector<std::unique_ptr<Clip>> m_clips; // handle = index + 1; pushed under m_mutex
     std::unordered_map<VoiceHandle, Voice> m_voices;
     VoiceHandle m_nextVoice = 1;
     bool m_failed = false;
@@ -135,14 +180,15 @@ private:
     // Written by the opener thread before it sets m_done; read once m_done is seen.
     std::unique_ptr<SdlAudioDevice> m_opened;
     std::string m_error;
+    std::mutex m_mutex;
     std::atomic<bool> m_done{false};
     std::thread m_opener;
 };
 
 } // namespace
 
-std::unique_ptr<AudioDevice> MakeDesktopAudio() {
-    return std::make_unique<OpeningAudioDevice>();
+std::unique_ptr<AudioDevice> MakeDesktopAudio(std::shared_future<void> openAfter) {
+    return std::make_unique<OpeningAudioDevice>(std::move(openAfter));
 }
 
 } // namespace ls::desktop

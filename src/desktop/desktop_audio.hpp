@@ -4,12 +4,15 @@
 // It returns at once: the sound card opens on a thread of its own, off the way to the first
 // frame, and the game plays silently until it has.
 
+#include <future>
 #include <memory>
 
 #include "platform/audio/audio_device.hpp"
 
 namespace ls::desktop {
 
-std::unique_ptr<AudioDevice> MakeDesktopAudio();
+// `openAfter`, when given, holds the opening back until it is ready: SDL's subsystems must not
+// start on two threads at once, so a window opening meanwhile sets it once it stands.
+std::unique_ptr<AudioDevice> MakeDesktopAudio(std::shared_future<void> openAfter = {});
 
 } // namespace ls::desktop

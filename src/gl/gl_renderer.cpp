@@ -8,6 +8,7 @@
 
 #include "gl/gl_api.hpp"
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "gl/camera_matrices.hpp"
@@ -94,6 +95,24 @@ void EnableInstanced(GLuint first, GLuint count) {
     for (GLuint i = first; i < first + count; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
+    }
+}
+
+// The next mip level of a one-channel image: each texel the mean of the (up to) 2 x 2 it
+// covers, as glGenerateMipmap's box filter gives for sizes that halve evenly.
+void HalveR8(const std::vector<uint8_t>& src, int w, int h, std::vector<uint8_t>& dst) {
+    const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+    dst.assign(size_t(nw) * size_t(nh), 0);
+    for (int y = 0; y < nh; ++y) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < nw; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            const auto at = [&](int px, int py) {
+                return unsigned(src[size_t(py) * size_t(w) + size_t(px)]);
+            };
+            dst[size_t(y) * size_t(nw) + size_t(x)] =
+                uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+        }
     }
 }
 
@@ -306,9 +325,19 @@ void GlRenderer::Impl::UploadFontAtlas() {
     glGenTextures(1, &AtlasTexture);
     glBindTexture(GL_TEXTURE_2D, AtlasTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font.AtlasWidth(), Font.AtlasHeight(), 0, GL_RED,
-                 GL_UNSIGNED_BYTE, Font.AtlasPixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are averaged here rather than by glGenerateMipmap: a software
+    // rasteriser makes that a draw of its own, with a shader to build first.
+    std::vector<uint8_t> level(Font.AtlasPixels().begin(), Font.AtlasPixels().end());
+    std::vector<uint8_t> next;
+    int w = Font.AtlasWidth(), h = Font.AtlasHeight();
+    for (GLint mip = 0;; ++mip) {
+        glTexImage2D(GL_TEXTURE_2D, mip, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
+        if (w == 1 && h == 1) break;
+        HalveR8(level, w, h, next);
+        level.swap(next);
+        w = std::max(w / 2, 1);
+        h = std::max(h / 2, 1);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -626,6 +655,39 @@ bool GlRenderer::Init(std::string& error, const RendererOptions& options) {
 
 void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     if (m_impl) m_impl->Draw(frame, width, height);
+}
+
+void GlRenderer::WarmUp(int width, int height) {
+    if (!m_impl) return;
+    RenderFrame frame;
+    // One of each primitive in front of the default camera, opaque and see-through, plain and
+    // mirrored; a footprint, a particle, a label and the HUD's rectangles and text.
+    for (int mesh = 0; mesh < PrimitiveMeshCount; ++mesh)
+        for (int kind = 0; kind < 4; ++kind) {
+            MeshDraw d;
+            d.mesh = PrimitiveMesh(mesh);
+            const glm::vec3 at(float(mesh) - 2.5f, 4.0f, 6.0f + float(kind));
+            d.model = glm::scale(glm::translate(glm::mat4(1), at),
+                                 glm::vec3(kind % 2 ? -0.2f : 0.2f, 0.2f, 0.2f));
+            d.color = Color{0.5f, 0.5f, 0.5f, kind < 2 ? 1.0f : 0.5f};
+            frame.meshes.push_back(d);
+        }
+    frame.sprites.push_back({glm::translate(glm::mat4(1), glm::vec3(0, 4, 6)), Color{1, 1, 1, 0.5f},
+                             SpriteShape::Footprint});
+    frame.billboards.push_back({glm::vec3(0, 4, 6), glm::vec3(0), 0.1f, 0.0f, Color{1, 1, 1}});
+    frame.texts.push_back({glm::vec3(0, 4, 6), "1", 0.5f, Color{1, 1, 1}});
+    for (UiShape shape : {UiShape::Rect, UiShape::RoundedRect}) {
+        frame.ui.push_back({UiItem::Rect, uint32_t(frame.uiRects.size())});
+        frame.uiRects.push_back({{100, 100}, {50, 50}, 0, Color{1, 1, 1, 0.5f}, 1.0f, shape});
+    }
+    frame.ui.push_back({UiItem::Text, 0});
+    frame.uiTexts.push_back({{100, 100}, {200, 60}, 40, "1", Color{1, 1, 1}});
+    m_impl->Draw(frame, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    SetClearDepthFar(m_impl->Es);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_impl->Stats = {};
 }
 
 RenderStats GlRenderer::LastStats() const {

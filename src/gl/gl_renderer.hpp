@@ -56,6 +56,11 @@ public:
     bool Init(std::string& error, const RendererOptions& options);
     // Draws into the framebuffer bound now, `width` x `height` pixels.
     void Draw(const RenderFrame& frame, int width, int height);
+    // Draws a small frame that goes through every pass and state the real ones use, then clears
+    // the framebuffer bound now: a driver that builds its shaders at their first draw (a
+    // software one does, for tens of milliseconds) does it here, while there is time to spare
+    // (the content still loading), and not in the first frame shown.
+    void WarmUp(int width, int height);
     RenderStats LastStats() const;
     const FontAtlas& Font() const;
 

@@ -3,6 +3,7 @@
 // warning, and IsPlaying still answers by the clip's length.
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -117,12 +118,15 @@ TEST(DesktopAudio, WithoutASoundCardPlaysSilentlyWithOneWarning) {
 }
 
 // With a sound card (SDL's dummy one), what starts while it opens still plays once it has: the
-// music (a loop) moves over; a short sound started before ends on the silent clock.
+// music (a loop) moves over; a short sound started before ends on the silent clock. It does not
+// start opening before it is let (the window is opening meanwhile), and clips loaded before and
+// after the opening began all reach the mixer.
 TEST(DesktopAudio, OpensOnItsOwnThreadAndTheMusicCarriesOn) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before ? before : "";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto device = MakeDesktopAudio();
+    std::promise<void> letOpen;
+    auto device = MakeDesktopAudio(letOpen.get_future().share());
     PcmData pcm;
     pcm.SampleRate = 22050;
     pcm.Channels = 1;
@@ -131,6 +135,16 @@ TEST(DesktopAudio, OpensOnItsOwnThreadAndTheMusicCarriesOn) {
     ASSERT_NE(clip, 0u);
     const VoiceHandle music = device->StartVoice(clip, 0.5f, true);
     const VoiceHandle blip = device->StartVoice(clip, 1.0f, false);
+    for (int i = 0; i < 20; ++i) {
+        device->Tick(0.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(device->Name(), "null"); // held back
+    letOpen.set_value();
+    PcmData longer = pcm;
+    longer.Samples.assign(22050, 1000); // 1 s, loaded while the mixer opens
+    const AudioClipHandle late = device->LoadClip("late", longer);
+    ASSERT_NE(late, 0u);
     for (int i = 0; i < 1000 && device->Name() == "null"; ++i) {
         device->Tick(0.0);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -149,6 +163,8 @@ TEST(DesktopAudio, OpensOnItsOwnThreadAndTheMusicCarriesOn) {
     const VoiceHandle after = device->StartVoice(clip, 1.0f, true);
     EXPECT_TRUE(device->IsSounding(after));
     EXPECT_NE(after, music);
+    const VoiceHandle lateVoice = device->StartVoice(late, 1.0f, false);
+    EXPECT_TRUE(device->IsSounding(lateVoice));
     device->StopVoice(music);
     EXPECT_FALSE(device->IsSounding(music));
 }

@@ -508,5 +508,22 @@ TEST(GlRenderer, LeavesOutWhatCannotShow) {
     EXPECT_EQ(gl->Context->ReadRgba(), before);
 }
 
+// The warm-up before the first frame leaves nothing behind: the framebuffer is black, the depth
+// cleared (a street drawn after it matches one drawn before), and no stats of its own.
+TEST(GlRenderer, AWarmUpLeavesTheFramebufferAsCleared) {
+    constexpr int W = 180, H = 320;
+    LS_REQUIRE_GL(gl, GlApi::Desktop, W, H);
+    gl->Renderer.Draw(StreetFrame(), W, H);
+    const std::vector<uint8_t> street = gl->Context->ReadRgba();
+    gl->Renderer.WarmUp(W, H);
+    const std::vector<uint8_t> warmed = gl->Context->ReadRgba();
+    EXPECT_TRUE(std::all_of(warmed.begin(), warmed.end(), [i = 0](uint8_t v) mutable {
+        return (i++ % 4 == 3) ? v == 255 : v == 0;
+    }));
+    EXPECT_EQ(gl->Renderer.LastStats().DrawCalls, 0);
+    gl->Renderer.Draw(StreetFrame(), W, H);
+    EXPECT_TRUE(gl->Context->ReadRgba() == street);
+}
+
 } // namespace
 } // namespace ls::gl

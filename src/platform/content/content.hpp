@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,9 +86,20 @@ class ContentLibrary {
 public:
     // Parses and validates every file below `root`. Returns false when any file failed; the
     // files that passed stay usable. Types must be registered first.
-    bool Load(const std::filesystem::path& root);
+    //
+    // Checking the templates (each one built in a scratch World) is most of the time a load
+    // takes. A caller that kept the Hash() of a folder that passed every check, with this same
+    // program, passes it as `checkedBefore`: when the files hash the same, nothing in them can
+    // fail, so the templates are not built (they are prepared at their first real build
+    // instead). Files that do not parse and assets are still checked.
+    bool Load(const std::filesystem::path& root, std::optional<uint64_t> checkedBefore = {});
     const std::vector<ContentError>& Errors() const { return m_errors; }
     const std::filesystem::path& Root() const { return m_root; }
+    // A hash of what the checks read, taken by Load: every file's name below the root, the
+    // bytes of each JSON file and the size of every other.
+    uint64_t Hash() const { return m_hash; }
+    // False when Load left the templates unchecked (see Load).
+    bool TemplatesChecked() const { return m_templatesChecked; }
 
     // Adds parsed templates from memory (tests); `file` is used in error messages.
     bool AddTemplate(std::string name, nlohmann::json root, std::string file = "");
@@ -111,6 +123,8 @@ private:
     std::map<std::string, std::unique_ptr<Template>, std::less<>> m_templates;
     std::vector<AssetDefinition> m_assets;
     std::vector<ContentError> m_errors;
+    uint64_t m_hash = 0;
+    bool m_templatesChecked = false;
 };
 
 // The library instantiation and TemplateRef fields use: set once by the program (and by tests).

@@ -130,6 +130,18 @@ bool ParseContentJson(const std::string& text, Json& out, std::string& path, std
     return true;
 }
 
+namespace {
+
+// FNV-1a, 64 bits.
+void HashInto(uint64_t& h, std::string_view bytes) {
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+}
+
+} // namespace
+
 bool ContentLibrary::ParseFile(const fs::path& file, Json& out) {
     const std::string rel = fs::relative(file, m_root).generic_string();
     std::ifstream in(file, std::ios::binary);
@@ -143,8 +155,10 @@ bool ContentLibrary::ParseFile(const fs::path& file, Json& out) {
         Fail(rel, "", "cannot be read");
         return false;
     }
+    const std::string bytes = text.str();
+    HashInto(m_hash, bytes);
     std::string path, message;
-    if (!ParseContentJson(text.str(), out, path, message)) {
+    if (!ParseContentJson(bytes, out, path, message)) {
         Fail(rel, path, message);
         return false;
     }
@@ -222,8 +236,10 @@ bool ContentLibrary::AddAssets(const Json& j, std::string file) {
     return true;
 }
 
-bool ContentLibrary::Load(const fs::path& root) {
+bool ContentLibrary::Load(const fs::path& root, std::optional<uint64_t> checkedBefore) {
     m_root = root;
+    m_hash = 14695981039346656037ull;
+    m_templatesChecked = false;
     if (!fs::is_directory(root)) {
         Fail(root.string(), "", "is not a content directory");
         return false;
@@ -238,6 +254,12 @@ bool ContentLibrary::Load(const fs::path& root) {
         const fs::path rel = fs::relative(file, root);
         const std::string relText = rel.generic_string();
         const std::string first = rel.begin()->string();
+        HashInto(m_hash, relText);
+        HashInto(m_hash, std::string_view("\0", 1));
+        if (file.extension() != ".json") {
+            std::error_code ec;
+            HashInto(m_hash, std::to_string(fs::file_size(file, ec)));
+        }
         if (file.extension() == ".wav" || file.extension() == ".ogg") {
             if (first == "sounds" && clipType) {
                 Json fields = {{"File", fs::relative(file, root / "sounds").generic_string()}};
@@ -275,6 +297,8 @@ bool ContentLibrary::Load(const fs::path& root) {
     }
 
     // Check every template the same way, until no more fail.
+    if (m_errors.empty() && checkedBefore == m_hash) return true;
+    m_templatesChecked = true;
     {
         ScratchWorld scratch;
         LoadAssets(scratch.Get());
