@@ -1,0 +1,61 @@
+// The shipped levels are written by scripts/make_levels from its table of streets: the files in
+// content/levels must be exactly what the table writes, so a hand edit that drifts from the table
+// (and would be lost the next time someone runs the writer) fails here.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kScript = fs::path(LASTSEAT_CONTENT_DIR) / ".." / "scripts" / "make_levels";
+
+// Runs `make_levels --check` on `folder`; its output goes to `log`.
+int CheckLevels(const fs::path& folder, const fs::path& log) {
+    const std::string line = "python3 '" + kScript.string() + "' --check --out '" +
+                             folder.string() + "' >'" + log.string() + "' 2>&1";
+    const int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(LevelTable, TheShippedLevelsAreWhatTheTableWrites) {
+    lstest::TempDir dir("lastseat_levels_");
+    const fs::path log = dir.Path() / "check.log";
+    EXPECT_EQ(CheckLevels(fs::path(LASTSEAT_CONTENT_DIR) / "levels", log), 0)
+        << lstest::ReadFile(log);
+}
+
+// A copy of the shipped levels with one hand-edited, one missing and one the table does not
+// write: the check fails and names exactly those three.
+TEST(LevelTable, TheCheckNamesEachLevelThatDrifted) {
+    lstest::TempDir dir("lastseat_levels_");
+    const fs::path levels = dir.Path() / "levels";
+    fs::copy(fs::path(LASTSEAT_CONTENT_DIR) / "levels", levels, fs::copy_options::recursive);
+    {
+        std::string text = lstest::ReadFile(levels / "level_03.json");
+        const std::string seats = "\"totalNumberOfSeatsAvailable\": 3";
+        const auto at = text.find(seats);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, seats.size(), "\"totalNumberOfSeatsAvailable\": 4");
+        std::ofstream(levels / "level_03.json", std::ios::binary) << text;
+    }
+    fs::remove(levels / "level_05.json");
+    fs::copy_file(levels / "level_01.json", levels / "level_99.json");
+
+    const fs::path log = dir.Path() / "check.log";
+    EXPECT_EQ(CheckLevels(levels, log), 1);
+    const std::string out = lstest::ReadFile(log);
+    EXPECT_NE(out.find("level_03.json: differs from the table in BusStation"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("level_05.json: missing"), std::string::npos) << out;
+    EXPECT_NE(out.find("level_99.json: not in the table"), std::string::npos) << out;
+    EXPECT_EQ(out.find("level_04.json"), std::string::npos) << out;
+}
+
+} // namespace
