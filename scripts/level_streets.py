@@ -2,7 +2,9 @@
 content/levels/level_NN.json. Edit a level here, run scripts/make_levels, and commit both.
 
 A street runs along +z from z = -40; the player starts at z = 0 on one footpath (x = +7 on the
-right, -7 on the left) and the bus stops on the right. The fields of a Level:
+right, -7 on the left) and the bus stops on the right. Junctions are counted from 0 here, in
+street order (the file's junction_1 or crossing_1 is junction 0); the comments count from 1.
+The fields of a Level:
 
   number        the level's place in GameConfig's list (the file is level_NN.json)
   comment       what the level is about, shown to nobody but the next person tuning it
@@ -14,10 +16,9 @@ right, -7 on the left) and the bus stops on the right. The fields of a Level:
   rivals        how many rivals race the player (up to 6)
   start         the player's footpath at the start: "right" or "left"; a runner still on the
                 left crosses to the right 31 units before the bus
-  rivals_ahead  how far up the street the rivals start, already on their way (never on the
-                first junction: they start short of it or past it)
-  diagonal      junctions (counted from 0) that everyone crosses diagonally, to the other
-                footpath
+  rivals_ahead  how far up the street the rivals start, already on their way; a start about
+                the first junction moves to 14 short of it or 20 past its start
+  diagonal      junctions that everyone crosses diagonally, to the other footpath
   switch_before junctions before which the player alone crosses the street, mid-block where no
                 car drives, to the other footpath; the rivals keep to theirs, so the lights (on
                 the rivals' corner) hold the rivals and not the player
@@ -26,20 +27,22 @@ right, -7 on the left) and the bus stops on the right. The fields of a Level:
                   Lit(change, east=Lane(...), west=Lane(...))  a junction with a pedestrian
                     light at the rivals' corner. `change` is the light's change time in
                     seconds, or RIVALS: the time in `rival_lights` (tried in steps of 0.1 s)
-                    that leaves every rival the most time in the phase it reaches the light in,
-                    so no pack walks into the cars that a turning light lets go.
+                    that gives the rival with the least time left in the phase it reaches the
+                    light's kerb in the most, so no pack walks into the cars a turning light
+                    lets go.
                   Unlit(Platoon(...))  a side road with no light, crossed on the zebras
-                Either side of the side road may have no lane.
+                A lane left out (east=None, the default) has no cars.
   pickups       Pickup(kind, z) on the player's path, or Pickup(kind, z, rival=N) on rival N's;
                 kind is "shoe", "skate" or "bike"
 
   Lane(speed, lead, off)  a traffic_<speed> lane: twelve cars 12 units apart, car_1 reaching the
-                player's zebra `lead` seconds after a runner holding from the tap does (negative:
-                before); `off` lists the cars switched off, to open gaps
+                player's zebra `lead` seconds after a runner holding from a tap at 0.4 s does
+                (negative: before); `off` lists the cars switched off, to open gaps
   Platoon(lane, speed, lead, cars, gap)  the trap of an unlit junction: `cars` cars `gap` units
                 apart on the "east" or "west" lane, moving from the level's load, whose first car
-                reaches the player's zebra `lead` seconds after a runner holding from the start
-                gets there (half a second later where the player has just crossed the street).
+                reaches the player's zebra `lead` seconds after a runner holding from 0.55 s (as
+                the rivals set off) gets there, half a second later where the player has just
+                crossed the street.
                 It comes just behind the rivals, so a player who holds through is knocked down
                 and one who lets it pass goes on; `lead` gives way where it would meet a rival:
                 the platoon reaches the rivals' zebra only after the last of them has crossed,
