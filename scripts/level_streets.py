@@ -282,7 +282,7 @@ LEVELS = [
          "comes just behind the rivals: let it pass. 3 lights then hold the rivals, not you, and "
          "2 seats wait."),
         street="BBBBJBBBJBBBBJBBBJBBBBB", style="low", bus=340, seats=2, rivals=6,
-        rivals_ahead=10, switch_before=[0], rival_lights=(2, 3),
+        rivals_ahead=26, switch_before=[0], rival_lights=(2, 3),
         junctions=[
             Unlit(Platoon("east", speed=10, lead=-0.3, cars=5, gap=7)),
             Lit(RIVALS, west=Lane(speed=12, lead=-3, off=[2, 4, 6, 8, 10, 12])),
@@ -296,7 +296,7 @@ LEVELS = [
         ("Along the park: you cross to the left footpath before junction 1, where a stream of "
          "cars comes just behind the rivals: let it pass. 1 light then hold the rivals, not you, "
          "and 1 seat waits."),
-        street="BBBBBBJBBBBBBJBBBBB", style="park", bus=300, seats=1, rivals=2,
+        street="BBBBBBJBBBBBBJBBBBBB", style="park", bus=300, seats=1, rivals=2,
         switch_before=[0],
         junctions=[
             Unlit(Platoon("east", speed=14, lead=-0.2, cars=5, gap=7)),
@@ -322,7 +322,7 @@ LEVELS = [
         ("Uptown: you cross to the left footpath before junction 1, where a stream of cars comes "
          "just behind the rivals: let it pass. 2 lights then hold the rivals, not you, and 2 "
          "seats wait."),
-        street="BBBBJBBBBJBBBJBBBBB", style="uptown", bus=300, seats=2, rivals=4,
+        street="BBBBJBBBBJBBBJBBBBBB", style="uptown", bus=300, seats=2, rivals=4,
         switch_before=[0], rival_lights=(3.5, 5),
         junctions=[
             Unlit(Platoon("east", speed=12, lead=-0.1, cars=5, gap=7)),
@@ -365,7 +365,7 @@ LEVELS = [
         ("A shopping street: you cross to the left footpath before junction 1, where a stream of "
          "cars comes just behind the rivals: let it pass. 3 lights then hold the rivals, not you, "
          "and 2 seats wait."),
-        street="BBBBJBBBJBBBBJBBBJBBBBBB", style="shops", bus=390, seats=2, rivals=5,
+        street="BBBBJBBBJBBBBJBBBJBBBBBBB", style="shops", bus=390, seats=2, rivals=5,
         switch_before=[0],
         junctions=[
             Unlit(Platoon("east", speed=10, lead=-0.3, cars=5, gap=7)),
@@ -379,7 +379,7 @@ LEVELS = [
         ("Uptown: you cross to the left footpath before junction 1, where a stream of cars comes "
          "just behind the rivals: let it pass. 3 lights then hold the rivals, not you, and 2 "
          "seats wait. The rivals have a head start."),
-        street="BBBBJBBBJBBBBJBBBJBBBBBB", style="uptown", bus=400, seats=2, rivals=6,
+        street="BBBBJBBBJBBBBJBBBJBBBBBBB", style="uptown", bus=400, seats=2, rivals=6,
         rivals_ahead=26, switch_before=[0],
         junctions=[
             Unlit(Platoon("east", speed=12, lead=-0.6, cars=5, gap=7)),
