@@ -78,6 +78,15 @@ void Car(RenderFrame& f, glm::vec3 at, float yaw, Color paint) {
         }
 }
 
+// CPU time of the whole process, every thread: a software rasteriser shades on threads of its
+// own, so this is the frame's real cost where the wall time also says how busy the machine is.
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+}
+
 double PeakRssMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -298,10 +307,12 @@ void BM_DrawLevel(benchmark::State& state) {
         return;
     }
     const RenderFrame& frame = level->World->GetSystem<RenderGather>()->Frame();
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         renderer.Draw(frame, width, height);
         glFinish();
     }
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / double(state.iterations());
     const gl::RenderStats stats = renderer.LastStats();
     state.counters["draw_calls"] = stats.DrawCalls;
     state.counters["meshes"] = stats.MeshInstances;
@@ -329,10 +340,12 @@ void BM_DrawCubes(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         cubes.Draw(width, height);
         glFinish();
     }
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / double(state.iterations());
     state.counters["cubes"] = bench::CubeProgram::kCubes;
     state.counters["peak_rss_mb"] = PeakRssMb(); // alone (--benchmark_filter) for its own figure
     if (const char* png = std::getenv("LASTSEAT_CUBES_PNG")) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "gl/gl_api.hpp"
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -24,7 +23,6 @@ namespace {
 
 struct MeshInstance {
     glm::mat4 Model;
-    glm::vec3 Normal0, Normal1, Normal2; // inverse transpose of the model's 3x3, for lighting
     glm::vec4 Color;
 };
 struct SpriteInstance {
@@ -114,6 +112,28 @@ void HalveR8(const std::vector<uint8_t>& src, int w, int h, std::vector<uint8_t>
                 uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
         }
     }
+}
+
+// A primitive's corners shared by the facets that meet there: the lighting takes each facet's
+// normal from its own plane (see the mesh shader), so a corner is shaded once, not once for every
+// facet around it. A software rasteriser shades vertices on the calling thread: this is a third
+// of the work.
+struct WeldedMesh {
+    std::vector<glm::vec3> Positions;
+    std::vector<uint16_t> Indices;
+};
+WeldedMesh Weld(const MeshData& data) {
+    WeldedMesh out;
+    std::vector<uint16_t> index(data.Vertices.size());
+    for (size_t i = 0; i < data.Vertices.size(); ++i) {
+        const glm::vec3 p = data.Vertices[i].Position;
+        const auto found = std::find(out.Positions.begin(), out.Positions.end(), p);
+        index[i] = uint16_t(found - out.Positions.begin());
+        if (found == out.Positions.end()) out.Positions.push_back(p);
+    }
+    for (uint16_t i : data.Indices)
+        out.Indices.push_back(index[i]);
+    return out;
 }
 
 void Upload(GLuint buffer, const void* data, size_t bytes) {
@@ -252,24 +272,23 @@ void GlRenderer::Impl::CreatePrimitiveMeshes() {
     glGenBuffers(1, &MeshInstanceVbo);
     for (int i = 0; i < PrimitiveMeshCount; ++i) {
         const MeshData data = BuildPrimitiveMesh(PrimitiveMesh(i));
+        const WeldedMesh welded = Weld(data);
         GpuMesh& m = Meshes[size_t(i)];
-        m.IndexCount = GLsizei(data.Indices.size());
+        m.IndexCount = GLsizei(welded.Indices.size());
         m.Closed = data.Closed;
         glGenVertexArrays(1, &m.Vao);
         glBindVertexArray(m.Vao);
         glGenBuffers(1, &m.Vbo);
         glBindBuffer(GL_ARRAY_BUFFER, m.Vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.Vertices.size() * sizeof(MeshVertex)),
-                     data.Vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(welded.Positions.size() * sizeof(glm::vec3)),
+                     welded.Positions.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        PointFloats(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, Position));
-        glEnableVertexAttribArray(1);
-        PointFloats(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, Normal));
+        PointFloats(0, 3, sizeof(glm::vec3), 0);
         glGenBuffers(1, &m.Ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.Ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.Indices.size() * sizeof(uint16_t)),
-                     data.Indices.data(), GL_STATIC_DRAW);
-        EnableInstanced(2, 8);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(welded.Indices.size() * sizeof(uint16_t)),
+                     welded.Indices.data(), GL_STATIC_DRAW);
+        EnableInstanced(2, 5);
     }
     glGenVertexArrays(1, &SkyVao);
 }
@@ -391,11 +410,9 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices
                 ++Stats.MeshesCulled;
                 continue;
             }
-            const glm::mat3 m3(d.model);
-            const float det = glm::determinant(m3);
-            const glm::mat3 n3 = std::abs(det) > 1e-12f ? glm::inverseTranspose(m3) : glm::mat3(1);
+            const float det = glm::determinant(glm::mat3(d.model));
             const size_t bucket = mesh * 4 + (d.color.a < 1.0f ? 2 : 0) + (det < 0 ? 1 : 0);
-            Buckets[bucket].push_back({d.model, n3[0], n3[1], n3[2], ToVec4(d.color)});
+            Buckets[bucket].push_back({d.model, ToVec4(d.color)});
         }
         for (size_t b = 2; b < Buckets.size(); b += 4) {
             for (size_t mirrored = 0; mirrored < 2; ++mirrored) {
@@ -449,10 +466,7 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices
             for (GLuint c = 0; c < 4; ++c)
                 PointFloats(2 + c, 4, sizeof(MeshInstance),
                             base + offsetof(MeshInstance, Model) + c * sizeof(glm::vec4));
-            PointFloats(6, 3, sizeof(MeshInstance), base + offsetof(MeshInstance, Normal0));
-            PointFloats(7, 3, sizeof(MeshInstance), base + offsetof(MeshInstance, Normal1));
-            PointFloats(8, 3, sizeof(MeshInstance), base + offsetof(MeshInstance, Normal2));
-            PointFloats(9, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, Color));
+            PointFloats(6, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, Color));
             if (gpu.Closed) {
                 glEnable(GL_CULL_FACE);
                 // Our triangles wind clockwise on screen seen from outside; a mirroring

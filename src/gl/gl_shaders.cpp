@@ -25,41 +25,38 @@ namespace {
     "    return clamp((sdf - 0.5) / w + 0.5, 0.0, 1.0);\n"                                         \
     "}\n"
 
+// Each facet is lit by the normal of its own plane, taken from how the position changes across
+// the screen: the corners are shared by the facets around them and carry no normal.
 const ShaderSource g_mesh{"mesh",
                           R"(precision highp float;
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec3 aNormalM0;
-layout(location = 7) in vec3 aNormalM1;
-layout(location = 8) in vec3 aNormalM2;
-layout(location = 9) in vec4 aColor;
+layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vWorldPos;
-out vec3 vNormal;
 out vec4 vColor;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
-    vNormal = mat3(aNormalM0, aNormalM1, aNormalM2) * aNormal;
     vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )",
                           R"(precision highp float;
 in vec3 vWorldPos;
-in vec3 vNormal;
 in vec4 vColor;
 uniform vec3 uLightDir; // the way the light travels, normalised
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 )" LS_FOG_GLSL R"(layout(location = 0) out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n; // planes and quads are lit from whichever side is seen
+    vec3 n = normalize(cross(dFdx(vWorldPos), dFdy(vWorldPos)));
+    // The side that is seen: the outside of a closed shape (its back faces are culled), and
+    // whichever side of a plane or quad faces the camera.
+    if (dot(n, uCameraPos - vWorldPos) < 0.0) n = -n;
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
     // Sunlit tops go past 1; scaling the whole colour down keeps its hue where clipping each
