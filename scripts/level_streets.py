@@ -224,12 +224,12 @@ LEVELS = [
          "comes just behind the rivals: let it pass. 3 lights then hold the rivals, not you, and "
          "1 seat waits. The rivals have a head start."),
         street="BBBBJBBBJBBBJBBBJBBBBB", style="low", bus=320, seats=1, rivals=6,
-        rivals_ahead=60, switch_before=[1], rival_lights=(3.5, 5),
+        rivals_ahead=60, switch_before=[1], rival_lights=(6, 7.5),
         junctions=[
             Lit(RIVALS,
-                east=Lane(speed=10, lead=-3, off=[2, 4, 6, 8, 10, 12]),
-                west=Lane(speed=10, lead=-2.5, off=[2, 4, 6, 8, 10, 12])),
-            Unlit(Platoon("west", speed=10, lead=-0.5, cars=5, gap=7)),
+                east=Lane(speed=10, lead=-3, off=[2, 3, 5, 6, 8, 9, 11, 12]),
+                west=Lane(speed=10, lead=-2.5, off=[2, 3, 5, 6, 8, 9, 11, 12])),
+            Unlit(Platoon("east", speed=10, lead=-0.5, cars=5, gap=7)),
             Lit(RIVALS, west=Lane(speed=8, lead=-3, off=[2, 3, 5, 6, 8, 9, 11, 12])),
             Lit(RIVALS, west=Lane(speed=10, lead=-3, off=[2, 4, 6, 8, 10, 12])),
         ],
@@ -241,7 +241,7 @@ LEVELS = [
          "cars comes just behind the rivals: let it pass. 2 lights then hold the rivals, not you, "
          "and 1 seat waits. The rivals have a head start."),
         street="BBBBJBBBBJBBBJBBBBB", style="park", bus=280, seats=1, rivals=5,
-        rivals_ahead=26, switch_before=[0], rival_lights=(2.5, 3.5),
+        rivals_ahead=26, switch_before=[0], rival_lights=(6, 7.5),
         junctions=[
             Unlit(Platoon("east", speed=10, lead=-0.3, cars=5, gap=7)),
             Lit(RIVALS, west=Lane(speed=10, lead=-3, off=[2, 4, 6, 8, 10, 12])),
@@ -255,7 +255,7 @@ LEVELS = [
          "cars comes just behind the rivals: let it pass. 3 lights then hold the rivals, not you, "
          "and 1 seat waits."),
         street="BBBBJBBBJBBBJBBBBJBBBB", style="shops", bus=330, seats=1, rivals=5,
-        rivals_ahead=10, switch_before=[0], rival_lights=(2, 3),
+        rivals_ahead=10, switch_before=[0], rival_lights=(6, 7.5),
         junctions=[
             Unlit(Platoon("east", speed=8, lead=-0.3, cars=5, gap=7)),
             Lit(RIVALS, west=Lane(speed=8, lead=-3, off=[2, 4, 6, 8, 10, 12])),
@@ -309,7 +309,7 @@ LEVELS = [
          "cars comes just behind the rivals: let it pass. 3 lights then hold the rivals, not you, "
          "and 1 seat waits."),
         street="BBBBJBBBJBBBJBBBBJBBBBB", style="shops", bus=360, seats=1, rivals=5,
-        start="left", rivals_ahead=10, switch_before=[0], rival_lights=(2.5, 3.5),
+        start="left", rivals_ahead=10, switch_before=[0], rival_lights=(6, 7.5),
         junctions=[
             Unlit(Platoon("west", speed=10, lead=-0.3, cars=5, gap=7)),
             Lit(RIVALS, east=Lane(speed=10, lead=-3, off=[2, 4, 6, 8, 10, 12])),
