@@ -93,6 +93,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 Window::~Window() {
     if (m_context) {
         SDL_GL_MakeCurrent(m_window, m_context);
+        if (m_lastFrame) glDeleteSync(static_cast<GLsync>(m_lastFrame));
         DeleteMultisampleTarget();
         SDL_GL_DeleteContext(m_context);
     }
@@ -168,6 +169,13 @@ void Window::EndFrame() {
 
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(m_window);
+    // The previous frame must be done before this one is queued behind it.
+    if (m_lastFrame) {
+        auto* previous = static_cast<GLsync>(m_lastFrame);
+        glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000); // 1 s at most
+        glDeleteSync(previous);
+    }
+    m_lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 glm::ivec2 Window::DrawableSize() const {

@@ -47,6 +47,9 @@ public:
     // Resolves the frame into the window's framebuffer and leaves that bound, to read back
     // (screenshots) or swap.
     void EndFrame();
+    // Shows the frame. At most one frame is left in flight behind it: a driver that does not
+    // wait in the swap (a software one without a display, SDL's offscreen video) would otherwise
+    // let the game queue frame after frame, each holding its own copy of the scene.
     void SwapBuffers();
     // The samples per pixel frames are drawn with: 0 when they go straight into the window.
     int Samples() const { return m_samples; }
@@ -77,6 +80,7 @@ private:
     unsigned m_msColor = 0;
     unsigned m_msDepth = 0;
     glm::ivec2 m_msSize{0};
+    void* m_lastFrame = nullptr; // GLsync: the fence after the last frame swapped
     InputTranslator m_input;
 };
 
