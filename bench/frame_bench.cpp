@@ -6,7 +6,8 @@
 //   BM_Gather            filling the render frame from that level (what a drawn frame adds)
 //   BM_LevelLoad         a restart: the level's templates instantiated again
 //   BM_ContentLoad       reading and checking the whole content directory, as at start-up
-//   BM_Raise*            a raise to 10 handlers that are components, and the plain loop over
+//   BM_Raise*            a raise to 10 handlers that are components (through a member function
+//                        pointer, and by name as the game subscribes), and the plain loop over
 //                        std::function it should stay close to
 //   BM_PositionTweens    10,000 position tweens stepped through World::Step
 #include <algorithm>
@@ -172,6 +173,21 @@ void BM_RaiseToComponents(benchmark::State& state) {
     benchmark::DoNotOptimize(handlers.front()->Calls);
 }
 BENCHMARK(BM_RaiseToComponents);
+
+// The same handlers subscribed by name (Subscribe<&Handler::OnEvent>), as the game's are.
+void BM_RaiseToComponentsByName(benchmark::State& state) {
+    ls::World world;
+    ls::Event<> event;
+    std::vector<Handler*> handlers;
+    for (int i = 0; i < 10; ++i) {
+        handlers.push_back(&world.CreateGameObject("handler").AddComponent<Handler>());
+        event.Subscribe<&Handler::OnEvent>(handlers.back());
+    }
+    for (auto _ : state)
+        event.Raise();
+    benchmark::DoNotOptimize(handlers.front()->Calls);
+}
+BENCHMARK(BM_RaiseToComponentsByName);
 
 void BM_RaiseStdFunctionLoop(benchmark::State& state) {
     ls::World world;

@@ -84,15 +84,15 @@ class LevelReport {
 public:
     explicit LevelReport(ls::World& world) : m_world(world) {
         using BrindleSDK::GameManagerBase;
-        GameManagerBase::OnLevelStarted.Subscribe(this, &LevelReport::Started);
-        GameManagerBase::OnLevelCompleted.Subscribe(this, &LevelReport::Completed);
-        GameManagerBase::OnLevelFailed.Subscribe(this, &LevelReport::Failed);
+        GameManagerBase::OnLevelStarted.Subscribe<&LevelReport::Started>(this);
+        GameManagerBase::OnLevelCompleted.Subscribe<&LevelReport::Completed>(this);
+        GameManagerBase::OnLevelFailed.Subscribe<&LevelReport::Failed>(this);
     }
     ~LevelReport() {
         using BrindleSDK::GameManagerBase;
-        GameManagerBase::OnLevelStarted.Unsubscribe(this, &LevelReport::Started);
-        GameManagerBase::OnLevelCompleted.Unsubscribe(this, &LevelReport::Completed);
-        GameManagerBase::OnLevelFailed.Unsubscribe(this, &LevelReport::Failed);
+        GameManagerBase::OnLevelStarted.Unsubscribe<&LevelReport::Started>(this);
+        GameManagerBase::OnLevelCompleted.Unsubscribe<&LevelReport::Completed>(this);
+        GameManagerBase::OnLevelFailed.Unsubscribe<&LevelReport::Failed>(this);
     }
     const std::string& Text() const { return m_text; }
 

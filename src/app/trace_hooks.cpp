@@ -25,15 +25,15 @@ TraceHooks::~TraceHooks() {
 void TraceHooks::Install() {
     if (m_installed) return;
     m_installed = true;
-    GameManagerBase::OnLevelLoaded.Subscribe(this, &TraceHooks::OnLevelLoaded);
-    GameManagerBase::OnLevelStarted.Subscribe(this, &TraceHooks::OnLevelStarted);
-    GameManagerBase::OnLevelCompleted.Subscribe(this, &TraceHooks::OnLevelCompleted);
-    GameManagerBase::OnLevelFailed.Subscribe(this, &TraceHooks::OnLevelFailed);
-    GameManagerBase::ResetLvl.Subscribe(this, &TraceHooks::ResetLvl);
-    GameManagerBase::Oncamerachange.Subscribe(this, &TraceHooks::Oncamerachange);
-    GameManagerBase::EndSequence.Subscribe(this, &TraceHooks::EndSequence);
-    GameManagerBase::AllSeatsOccupied.Subscribe(this, &TraceHooks::AllSeatsOccupied);
-    GameManagerBase::OnCurrencyChanged.Subscribe(this, &TraceHooks::OnCurrencyChanged);
+    GameManagerBase::OnLevelLoaded.Subscribe<&TraceHooks::OnLevelLoaded>(this);
+    GameManagerBase::OnLevelStarted.Subscribe<&TraceHooks::OnLevelStarted>(this);
+    GameManagerBase::OnLevelCompleted.Subscribe<&TraceHooks::OnLevelCompleted>(this);
+    GameManagerBase::OnLevelFailed.Subscribe<&TraceHooks::OnLevelFailed>(this);
+    GameManagerBase::ResetLvl.Subscribe<&TraceHooks::ResetLvl>(this);
+    GameManagerBase::Oncamerachange.Subscribe<&TraceHooks::Oncamerachange>(this);
+    GameManagerBase::EndSequence.Subscribe<&TraceHooks::EndSequence>(this);
+    GameManagerBase::AllSeatsOccupied.Subscribe<&TraceHooks::AllSeatsOccupied>(this);
+    GameManagerBase::OnCurrencyChanged.Subscribe<&TraceHooks::OnCurrencyChanged>(this);
 
     ls::Animator::SetRecorder(
         [this](const ls::Animator& a, std::string_view kind, std::string_view name, bool value) {
@@ -87,15 +87,15 @@ void TraceHooks::Attach(ls::World& world) {
 void TraceHooks::Detach() {
     if (!m_installed) return;
     m_installed = false;
-    GameManagerBase::OnLevelLoaded.Unsubscribe(this, &TraceHooks::OnLevelLoaded);
-    GameManagerBase::OnLevelStarted.Unsubscribe(this, &TraceHooks::OnLevelStarted);
-    GameManagerBase::OnLevelCompleted.Unsubscribe(this, &TraceHooks::OnLevelCompleted);
-    GameManagerBase::OnLevelFailed.Unsubscribe(this, &TraceHooks::OnLevelFailed);
-    GameManagerBase::ResetLvl.Unsubscribe(this, &TraceHooks::ResetLvl);
-    GameManagerBase::Oncamerachange.Unsubscribe(this, &TraceHooks::Oncamerachange);
-    GameManagerBase::EndSequence.Unsubscribe(this, &TraceHooks::EndSequence);
-    GameManagerBase::AllSeatsOccupied.Unsubscribe(this, &TraceHooks::AllSeatsOccupied);
-    GameManagerBase::OnCurrencyChanged.Unsubscribe(this, &TraceHooks::OnCurrencyChanged);
+    GameManagerBase::OnLevelLoaded.Unsubscribe<&TraceHooks::OnLevelLoaded>(this);
+    GameManagerBase::OnLevelStarted.Unsubscribe<&TraceHooks::OnLevelStarted>(this);
+    GameManagerBase::OnLevelCompleted.Unsubscribe<&TraceHooks::OnLevelCompleted>(this);
+    GameManagerBase::OnLevelFailed.Unsubscribe<&TraceHooks::OnLevelFailed>(this);
+    GameManagerBase::ResetLvl.Unsubscribe<&TraceHooks::ResetLvl>(this);
+    GameManagerBase::Oncamerachange.Unsubscribe<&TraceHooks::Oncamerachange>(this);
+    GameManagerBase::EndSequence.Unsubscribe<&TraceHooks::EndSequence>(this);
+    GameManagerBase::AllSeatsOccupied.Unsubscribe<&TraceHooks::AllSeatsOccupied>(this);
+    GameManagerBase::OnCurrencyChanged.Unsubscribe<&TraceHooks::OnCurrencyChanged>(this);
     ls::Animator::SetRecorder({});
     ls::Log::RemoveSink(m_logSink);
     if (m_world) {

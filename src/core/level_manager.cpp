@@ -13,11 +13,11 @@ void LevelManager::Reflect(ls::FieldTable<LevelManager>& t) {
 }
 
 void LevelManager::OnEnable() {
-    GameManagerBase::OnLevelLoaded.Subscribe(this, &LevelManager::OnLevelLoad);
+    GameManagerBase::OnLevelLoaded.Subscribe<&LevelManager::OnLevelLoad>(this);
 }
 
 void LevelManager::OnDisable() {
-    GameManagerBase::OnLevelLoaded.Unsubscribe(this, &LevelManager::OnLevelLoad);
+    GameManagerBase::OnLevelLoaded.Unsubscribe<&LevelManager::OnLevelLoad>(this);
 }
 
 void LevelManager::OnLevelLoad() {

@@ -20,6 +20,13 @@ public:
     template <class C> void Unsubscribe(C* target, void (C::*fn)(Args...)) {
         m_event.Unsubscribe(target, fn);
     }
+    // The function named at compile time: called directly (see ls::Event).
+    template <auto Fn, class C> void Subscribe(C* target) {
+        m_event.template Subscribe<Fn>(target);
+    }
+    template <auto Fn, class C> void Unsubscribe(C* target) {
+        m_event.template Unsubscribe<Fn>(target);
+    }
     std::size_t Count() const { return m_event.Count(); }
 
 private:

@@ -8,11 +8,11 @@ using BrindleSDK::GameManagerBase;
 
 void CameraFolow::OnEnable() {
     StartPosiion = GetTransform().GetPosition();
-    GameManagerBase::OnLevelLoaded.Subscribe(this, &CameraFolow::OnlevelStart);
+    GameManagerBase::OnLevelLoaded.Subscribe<&CameraFolow::OnlevelStart>(this);
 }
 
 void CameraFolow::OnDisable() {
-    GameManagerBase::OnLevelLoaded.Unsubscribe(this, &CameraFolow::OnlevelStart);
+    GameManagerBase::OnLevelLoaded.Unsubscribe<&CameraFolow::OnlevelStart>(this);
 }
 
 void CameraFolow::OnlevelStart() {

@@ -15,14 +15,14 @@ void cameraShake::Reflect(ls::FieldTable<cameraShake>& t) {
 }
 
 void cameraShake::OnEnable() {
-    GameManagerBase::OnLevelLoaded.Subscribe(this, &cameraShake::OnLevelLoad);
-    GameManagerBase::OnLevelStarted.Subscribe(this, &cameraShake::OnGameStarted);
+    GameManagerBase::OnLevelLoaded.Subscribe<&cameraShake::OnLevelLoad>(this);
+    GameManagerBase::OnLevelStarted.Subscribe<&cameraShake::OnGameStarted>(this);
     InitailPosition = GetTransform().GetPosition();
 }
 
 void cameraShake::OnDisable() {
-    GameManagerBase::OnLevelLoaded.Unsubscribe(this, &cameraShake::OnLevelLoad);
-    GameManagerBase::OnLevelStarted.Unsubscribe(this, &cameraShake::OnGameStarted);
+    GameManagerBase::OnLevelLoaded.Unsubscribe<&cameraShake::OnLevelLoad>(this);
+    GameManagerBase::OnLevelStarted.Unsubscribe<&cameraShake::OnGameStarted>(this);
 }
 
 void cameraShake::ShakeCamera(float intensity, float time) {

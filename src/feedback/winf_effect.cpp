@@ -17,11 +17,11 @@ void WinfEffect::Awake() {
 }
 
 void WinfEffect::OnEnable() {
-    GameManagerBase::OnLevelLoaded.Subscribe(this, &WinfEffect::OnlevelLoad);
+    GameManagerBase::OnLevelLoaded.Subscribe<&WinfEffect::OnlevelLoad>(this);
 }
 
 void WinfEffect::OnDisable() {
-    GameManagerBase::OnLevelLoaded.Unsubscribe(this, &WinfEffect::OnlevelLoad);
+    GameManagerBase::OnLevelLoaded.Unsubscribe<&WinfEffect::OnlevelLoad>(this);
 }
 
 void WinfEffect::OnlevelLoad() {

@@ -36,8 +36,8 @@ void HUDManager::OnEnable() {
     GameManagerBase::OnLevelCompleted.Subscribe<HUDManagerBase>(this,
                                                                 &HUDManager::OnLevelCompleted);
     GameManagerBase::OnLevelFailed.Subscribe<HUDManagerBase>(this, &HUDManager::OnLevelFailed);
-    GameManagerBase::OnLevelLoaded.Subscribe(this, &HUDManager::OnLevelLoad);
-    StorageManagerBase::LevelNumberStored.Subscribe(this, &HUDManager::OnLevelNumberStored);
+    GameManagerBase::OnLevelLoaded.Subscribe<&HUDManager::OnLevelLoad>(this);
+    StorageManagerBase::LevelNumberStored.Subscribe<&HUDManager::OnLevelNumberStored>(this);
     // A HUD without a start button has been reported by the set-up; it still hears the events.
     if (References.StartBtn) PunchRect(References.StartBtn, -1, false);
 }
@@ -55,8 +55,8 @@ void HUDManager::OnDisable() {
     GameManagerBase::OnLevelCompleted.Unsubscribe<HUDManagerBase>(this,
                                                                   &HUDManager::OnLevelCompleted);
     GameManagerBase::OnLevelFailed.Unsubscribe<HUDManagerBase>(this, &HUDManager::OnLevelFailed);
-    GameManagerBase::OnLevelLoaded.Unsubscribe(this, &HUDManager::OnLevelLoad);
-    StorageManagerBase::LevelNumberStored.Unsubscribe(this, &HUDManager::OnLevelNumberStored);
+    GameManagerBase::OnLevelLoaded.Unsubscribe<&HUDManager::OnLevelLoad>(this);
+    StorageManagerBase::LevelNumberStored.Unsubscribe<&HUDManager::OnLevelNumberStored>(this);
 }
 
 // ---- modifier buttons ---------------------------------------------------------------------------

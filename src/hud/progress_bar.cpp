@@ -22,11 +22,11 @@ void ProgressBar::OnEnable() {
         m_SetUp = true;
         GetRef();
     }
-    GameManagerBase::OnLevelStarted.Subscribe(this, &ProgressBar::OnLevelStarted);
+    GameManagerBase::OnLevelStarted.Subscribe<&ProgressBar::OnLevelStarted>(this);
 }
 
 void ProgressBar::OnDisable() {
-    GameManagerBase::OnLevelStarted.Unsubscribe(this, &ProgressBar::OnLevelStarted);
+    GameManagerBase::OnLevelStarted.Unsubscribe<&ProgressBar::OnLevelStarted>(this);
 }
 
 void ProgressBar::OnLevelStarted() {

@@ -12,11 +12,11 @@ void Bot::OnEnable() {
     // followed point, so the lift puts the feet on the path.
     const int sideways = GetWorld().GetRandom().Range(-2, 2);
     m_Follower->SetOffset(glm::vec2(float(sideways), 2.6f));
-    GameManagerBase::OnLevelStarted.Subscribe(this, &Bot::OnLevelStarted);
+    GameManagerBase::OnLevelStarted.Subscribe<&Bot::OnLevelStarted>(this);
 }
 
 void Bot::OnDisable() {
-    GameManagerBase::OnLevelStarted.Unsubscribe(this, &Bot::OnLevelStarted);
+    GameManagerBase::OnLevelStarted.Unsubscribe<&Bot::OnLevelStarted>(this);
 }
 
 void Bot::OnLevelStarted() {

@@ -10,13 +10,13 @@
 using BrindleSDK::GameManagerBase;
 
 void FixedTouchField::OnEnable() {
-    GameManagerBase::OnLevelLoaded.Subscribe(this, &FixedTouchField::OnLevelLoad);
-    GameManagerBase::OnLevelStarted.Subscribe(this, &FixedTouchField::OnGameStarted);
+    GameManagerBase::OnLevelLoaded.Subscribe<&FixedTouchField::OnLevelLoad>(this);
+    GameManagerBase::OnLevelStarted.Subscribe<&FixedTouchField::OnGameStarted>(this);
 }
 
 void FixedTouchField::OnDisable() {
-    GameManagerBase::OnLevelLoaded.Unsubscribe(this, &FixedTouchField::OnLevelLoad);
-    GameManagerBase::OnLevelStarted.Unsubscribe(this, &FixedTouchField::OnGameStarted);
+    GameManagerBase::OnLevelLoaded.Unsubscribe<&FixedTouchField::OnLevelLoad>(this);
+    GameManagerBase::OnLevelStarted.Unsubscribe<&FixedTouchField::OnGameStarted>(this);
 }
 
 void FixedTouchField::OnPointerDown(ls::PointerEvent& event) {

@@ -12,17 +12,17 @@ void InputController::Awake() {
 }
 
 void InputController::OnEnable() {
-    GameManagerBase::OnLevelLoaded.Subscribe(this, &InputController::OnLevelLoad);
-    GameManagerBase::OnLevelStarted.Subscribe(this, &InputController::OnGameStarted);
-    GameManagerBase::OnLevelCompleted.Subscribe(this, &InputController::OnLevelCompleted);
-    GameManagerBase::AllSeatsOccupied.Subscribe(this, &InputController::OnAllSeatsOccupied);
+    GameManagerBase::OnLevelLoaded.Subscribe<&InputController::OnLevelLoad>(this);
+    GameManagerBase::OnLevelStarted.Subscribe<&InputController::OnGameStarted>(this);
+    GameManagerBase::OnLevelCompleted.Subscribe<&InputController::OnLevelCompleted>(this);
+    GameManagerBase::AllSeatsOccupied.Subscribe<&InputController::OnAllSeatsOccupied>(this);
 }
 
 void InputController::OnDisable() {
-    GameManagerBase::OnLevelLoaded.Unsubscribe(this, &InputController::OnLevelLoad);
-    GameManagerBase::OnLevelStarted.Unsubscribe(this, &InputController::OnGameStarted);
-    GameManagerBase::OnLevelCompleted.Unsubscribe(this, &InputController::OnLevelCompleted);
-    GameManagerBase::AllSeatsOccupied.Unsubscribe(this, &InputController::OnAllSeatsOccupied);
+    GameManagerBase::OnLevelLoaded.Unsubscribe<&InputController::OnLevelLoad>(this);
+    GameManagerBase::OnLevelStarted.Unsubscribe<&InputController::OnGameStarted>(this);
+    GameManagerBase::OnLevelCompleted.Unsubscribe<&InputController::OnLevelCompleted>(this);
+    GameManagerBase::AllSeatsOccupied.Unsubscribe<&InputController::OnAllSeatsOccupied>(this);
 }
 
 void InputController::OnPointerDown() {

@@ -25,13 +25,13 @@ IOBots::IOBots() : RunnerMotion(true, &BrindleSDK::Gameplay::IOBot) {}
 void IOBots::OnEnable() {
     TakePathFollower();
     Animator = GetComponent<ls::Animator>();
-    GameManagerBase::OnLevelLoaded.Subscribe(this, &IOBots::OnLevelLoaded);
-    GameManagerBase::OnLevelStarted.Subscribe(this, &IOBots::OnlevelStarted);
+    GameManagerBase::OnLevelLoaded.Subscribe<&IOBots::OnLevelLoaded>(this);
+    GameManagerBase::OnLevelStarted.Subscribe<&IOBots::OnlevelStarted>(this);
 }
 
 void IOBots::OnDisable() {
-    GameManagerBase::OnLevelLoaded.Unsubscribe(this, &IOBots::OnLevelLoaded);
-    GameManagerBase::OnLevelStarted.Unsubscribe(this, &IOBots::OnlevelStarted);
+    GameManagerBase::OnLevelLoaded.Unsubscribe<&IOBots::OnLevelLoaded>(this);
+    GameManagerBase::OnLevelStarted.Unsubscribe<&IOBots::OnlevelStarted>(this);
 }
 
 void IOBots::FixedUpdate() {

@@ -34,14 +34,14 @@ void PlayerV2::Awake() {
 }
 
 void PlayerV2::OnEnable() {
-    GameManagerBase::AllSeatsOccupied.Subscribe(this, &PlayerV2::AllSeatsOccupied);
+    GameManagerBase::AllSeatsOccupied.Subscribe<&PlayerV2::AllSeatsOccupied>(this);
     TakePathFollower();
-    GameManagerBase::OnLevelLoaded.Subscribe(this, &PlayerV2::OnLevelLoaded);
+    GameManagerBase::OnLevelLoaded.Subscribe<&PlayerV2::OnLevelLoaded>(this);
 }
 
 void PlayerV2::OnDisable() {
-    GameManagerBase::OnLevelLoaded.Unsubscribe(this, &PlayerV2::OnLevelLoaded);
-    GameManagerBase::AllSeatsOccupied.Unsubscribe(this, &PlayerV2::AllSeatsOccupied);
+    GameManagerBase::OnLevelLoaded.Unsubscribe<&PlayerV2::OnLevelLoaded>(this);
+    GameManagerBase::AllSeatsOccupied.Unsubscribe<&PlayerV2::AllSeatsOccupied>(this);
 }
 
 void PlayerV2::OnDestroy() {

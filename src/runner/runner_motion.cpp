@@ -110,7 +110,7 @@ void RunnerMotion::TakePathFollower() {
     PathFollower = GetComponent<ls::PathFollower>();
     if (!PathFollower) return;
     if (!m_EndReachedSubscribed) {
-        PathFollower->OnEndReached.Subscribe(this, &RunnerMotion::OnEndReached);
+        PathFollower->OnEndReached.Subscribe<&RunnerMotion::OnEndReached>(this);
         m_EndReachedSubscribed = true;
     }
     if (!PathFollower->GetPath() && PathSpline) PathFollower->SetPath(PathSpline.Get());

@@ -11,13 +11,13 @@
 using BrindleSDK::GameManagerBase;
 
 void Player::OnEnable() {
-    GameManagerBase::OnLevelStarted.Subscribe(this, &Player::OnLevelStarted);
+    GameManagerBase::OnLevelStarted.Subscribe<&Player::OnLevelStarted>(this);
     touchField = GetWorld().FindFirstActive<FixedTouchField>();
     m_Rigidbody = GetComponent<ls::Rigidbody>();
 }
 
 void Player::OnDisable() {
-    GameManagerBase::OnLevelStarted.Unsubscribe(this, &Player::OnLevelStarted);
+    GameManagerBase::OnLevelStarted.Unsubscribe<&Player::OnLevelStarted>(this);
 }
 
 void Player::OnLevelStarted() {

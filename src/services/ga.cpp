@@ -21,15 +21,15 @@ void GA::Start() {
 }
 
 void GA::OnEnable() {
-    GameManagerBase::OnLevelStarted.Subscribe(this, &GA::OnLevelStart);
-    GameManagerBase::OnLevelCompleted.Subscribe(this, &GA::OnLevelFinished);
-    GameManagerBase::OnLevelFailed.Subscribe(this, &GA::OnLevelFailed);
+    GameManagerBase::OnLevelStarted.Subscribe<&GA::OnLevelStart>(this);
+    GameManagerBase::OnLevelCompleted.Subscribe<&GA::OnLevelFinished>(this);
+    GameManagerBase::OnLevelFailed.Subscribe<&GA::OnLevelFailed>(this);
 }
 
 void GA::OnDisable() {
-    GameManagerBase::OnLevelStarted.Unsubscribe(this, &GA::OnLevelStart);
-    GameManagerBase::OnLevelCompleted.Unsubscribe(this, &GA::OnLevelFinished);
-    GameManagerBase::OnLevelFailed.Unsubscribe(this, &GA::OnLevelFailed);
+    GameManagerBase::OnLevelStarted.Unsubscribe<&GA::OnLevelStart>(this);
+    GameManagerBase::OnLevelCompleted.Unsubscribe<&GA::OnLevelFinished>(this);
+    GameManagerBase::OnLevelFailed.Unsubscribe<&GA::OnLevelFailed>(this);
 }
 
 void GA::OnLevelStart() {

@@ -32,13 +32,13 @@ void BusController::Awake() {
 }
 
 void BusController::OnEnable() {
-    GameManagerBase::EndSequence.Subscribe(this, &BusController::EndSequence);
+    GameManagerBase::EndSequence.Subscribe<&BusController::EndSequence>(this);
     m_FollowerComponent->SetFollowSpeed(m_InitialSpeed);
     SeatsText->SetText(std::to_string(totalNumberOfSeatsAvailable));
 }
 
 void BusController::OnDisable() {
-    GameManagerBase::EndSequence.Unsubscribe(this, &BusController::EndSequence);
+    GameManagerBase::EndSequence.Unsubscribe<&BusController::EndSequence>(this);
 }
 
 void BusController::OnDestroy() {

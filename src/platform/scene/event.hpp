@@ -2,6 +2,10 @@
 // Event<Args...>: a list of handlers, each an (object, member function) pair.
 //
 // - Subscribe appends; subscribing the same handler twice makes it run twice.
+//   `Subscribe<&Class::Method>(target)` names the function at compile time: for a target that is
+//   an Object the raise then calls it directly, one call per handler like a loop over
+//   std::function. `Subscribe(target, &Class::Method)` is the same handler (either form
+//   unsubscribes the other), called through a member function pointer.
 // - Unsubscribe removes the most recently added equal handler; an unknown one is ignored.
 // - Raise calls the handlers in subscription order on the list as it stood when the raise
 //   began: handlers added or removed meanwhile take part from the next raise on. The list is
@@ -28,6 +32,19 @@ public:
     template <class C> void Subscribe(C* target, void (C::*fn)(Args...)) {
         Handler h = Make(target, fn);
         Writable().items.push_back(h);
+    }
+    template <auto Fn, class C> void Subscribe(C* target) {
+        using Owner = typename MemberOf<decltype(Fn)>::Class;
+        static_assert(std::is_base_of_v<Owner, C>, "the function is not one of the target's");
+        Owner* owner = target;
+        Handler h = Make(owner, Fn);
+        if constexpr (std::is_base_of_v<Object, Owner>)
+            h.direct = [](Object* o, Args... a) { (static_cast<Owner*>(o)->*Fn)(a...); };
+        Writable().items.push_back(h);
+    }
+    template <auto Fn, class C> void Unsubscribe(C* target) {
+        using Owner = typename MemberOf<decltype(Fn)>::Class;
+        Unsubscribe(static_cast<Owner*>(target), Fn);
     }
     template <class C> void Unsubscribe(C* target, void (C::*fn)(Args...)) {
         Handler h = Make(target, fn);
@@ -57,7 +74,9 @@ public:
         while (h != end) {
             try {
                 for (; h != end; ++h) {
-                    if (h->method) {
+                    if (h->direct) {
+                        if (detail::IsStillLive(h->handle)) h->direct(h->object, args...);
+                    } else if (h->method) {
                         if (detail::IsStillLive(h->handle)) (h->object->*h->method)(args...);
                     } else if (!h->object || detail::IsStillLive(h->handle)) {
                         h->thunk(h->target, h->fn, args...);
@@ -74,11 +93,15 @@ public:
 private:
     using Thunk = void (*)(void*, const unsigned char*, Args...);
     using Method = void (Object::*)(Args...);
+    using Direct = void (*)(Object*, Args...);
+    template <class F> struct MemberOf;
+    template <class C> struct MemberOf<void (C::*)(Args...)> { using Class = C; };
     struct Handler {
         // A handler on an Object is its member function seen as one of Object's, called
         // directly; others go through a thunk that knows their class.
         Object* object = nullptr; // also for liveness and logs
-        Method method = nullptr;
+        Direct direct = nullptr;  // set by Subscribe<&Class::Method>: calls it by name
+        Method method = nullptr;  // also what an unsubscribe compares
         ObjectHandle handle;
         void* target = nullptr;
         alignas(8) unsigned char fn[16] = {};

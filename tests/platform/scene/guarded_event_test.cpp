@@ -119,21 +119,37 @@ protected:
 using Event = EventsFixture;
 using Strings = std::vector<std::string>;
 
+// The function named at compile time (Subscribe<&C::F>) and through a pointer are one handler.
 TEST_F(Event, UnsubscribeRemovesTheMostRecentEqualHandler) {
     Listener& a = Add("a");
     Listener& b = Add("b");
     event.Subscribe(&a, &Listener::OnValue);
-    event.Subscribe(&b, &Listener::OnValue);
-    event.Subscribe(&a, &Listener::OnValue); // twice: runs twice
+    event.Subscribe<&Listener::OnValue>(&b);
+    event.Subscribe<&Listener::OnValue>(&a); // twice: runs twice
     event.Subscribe(&a, &Listener::Other);
     EXPECT_EQ(RaiseAndTake(1), (Strings{"a1", "b1", "a1", "a-other"}));
 
     event.Unsubscribe(&a, &Listener::OnValue);
     EXPECT_EQ(RaiseAndTake(2), (Strings{"a2", "b2", "a-other"}));
     event.Unsubscribe(&b, &Listener::Other); // never subscribed: ignored
-    event.Unsubscribe(&a, &Listener::OnValue);
+    event.Unsubscribe<&Listener::OnValue>(&a);
     event.Unsubscribe(&a, &Listener::OnValue);
     EXPECT_EQ(RaiseAndTake(3), (Strings{"b3", "a-other"}));
+    event.Unsubscribe<&Listener::Other>(&a);
+    event.Unsubscribe(&b, &Listener::OnValue);
+    EXPECT_EQ(event.Count(), 0u);
+
+    // A target that is no Object.
+    struct Plain {
+        std::vector<std::string>* Heard;
+        void OnValue(int v) { Heard->push_back("plain" + std::to_string(v)); }
+    } plain{&heard};
+    event.Subscribe<&Plain::OnValue>(&plain);
+    event.Subscribe(&plain, &Plain::OnValue);
+    EXPECT_EQ(RaiseAndTake(4), (Strings{"plain4", "plain4"}));
+    event.Unsubscribe<&Plain::OnValue>(&plain);
+    event.Unsubscribe(&plain, &Plain::OnValue);
+    EXPECT_EQ(event.Count(), 0u);
 }
 
 TEST_F(Event, ARaiseUsesTheListAsItStoodWhenItBegan) {
@@ -167,12 +183,20 @@ TEST_F(Event, DeadHandlersAreSkippedAndFailuresLoggedWhileTheRaiseGoesOn) {
     event.Subscribe(&doomed, &Listener::OnValue);
     event.Subscribe(&b, &Listener::Throws);
     event.Subscribe(&b, &Listener::OnValue);
+    // The same, named at compile time.
+    event.Subscribe<&Listener::UsesMissing>(&a);
+    event.Subscribe<&Listener::OnValue>(&doomed);
+    event.Subscribe<&Listener::Throws>(&b);
+    event.Subscribe<&Listener::OnValue>(&b);
     world.DestroyImmediate(doomed.GetGameObject());
 
-    EXPECT_EQ(RaiseAndTake(1), (Strings{"b1"}));
+    EXPECT_EQ(RaiseAndTake(1), (Strings{"b1", "b1"}));
+    // Each failure is said once, and its repeat counted.
     EXPECT_EQ(log.Count(ls::LogLevel::Error), 2);
     EXPECT_EQ(log.Count(ls::LogLevel::Error, "event handler of SceneTestListener on 'a'"), 1);
     EXPECT_EQ(log.Count(ls::LogLevel::Error, "on 'b': boom"), 1);
+    EXPECT_EQ(ls::RepeatedCallbackErrors(&a, "event handler"), 1);
+    EXPECT_EQ(ls::RepeatedCallbackErrors(&b, "event handler"), 1);
 }
 
 } // namespace
