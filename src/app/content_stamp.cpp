@@ -28,12 +28,15 @@ uint64_t Mix(uint64_t h, std::string_view bytes) {
 
 uint64_t ProgramStamp() {
     const fs::path program = ProgramPath();
-    std::error_code ec;
-    const auto size = fs::file_size(program, ec);
-    const auto written = fs::last_write_time(program, ec).time_since_epoch().count();
+    if (program.empty()) return 0;
+    std::error_code sizeError, timeError;
+    const auto size = fs::file_size(program, sizeError);
+    const auto written = fs::last_write_time(program, timeError).time_since_epoch().count();
+    if (sizeError || timeError) return 0;
     uint64_t h = Mix(14695981039346656037ull, program.string());
-    h = Mix(h, std::to_string(ec ? 0 : size));
-    return Mix(h, std::to_string(ec ? 0 : written));
+    h = Mix(h, std::to_string(size));
+    h = Mix(h, std::to_string(written));
+    return h == 0 ? 1 : h;
 }
 
 std::optional<uint64_t> ReadContentStamp(const fs::path& file, uint64_t program) {
@@ -73,10 +76,13 @@ void WriteContentStamp(const fs::path& file, uint64_t contentHash, uint64_t prog
 
 bool LoadStampedContent(const fs::path& dir, const fs::path& stampFile, ls::ContentLibrary& library,
                         std::string& errors) {
+    // A program that cannot say what it is checks every time.
     const uint64_t program = ProgramStamp();
-    const std::optional<uint64_t> passed = ReadContentStamp(stampFile, program);
+    const std::optional<uint64_t> passed =
+        program ? ReadContentStamp(stampFile, program) : std::nullopt;
     if (!LoadContent(dir, library, errors, passed)) return false;
-    if (library.TemplatesChecked()) WriteContentStamp(stampFile, library.Hash(), program);
+    if (program && library.TemplatesChecked())
+        WriteContentStamp(stampFile, library.Hash(), program);
     return true;
 }
 

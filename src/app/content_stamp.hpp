@@ -15,7 +15,8 @@
 namespace lsapp {
 
 // This program's own file as the system sees it: its place, size and time of writing. A rebuilt
-// or reinstalled program checks again, since what passes may have changed with it.
+// or reinstalled program checks again, since what passes may have changed with it. 0 when the
+// system does not say: then nothing is skipped and nothing recorded.
 uint64_t ProgramStamp();
 
 // The content hash recorded in `file` by this program; nothing when there is none, or it is
