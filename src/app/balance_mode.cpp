@@ -36,39 +36,6 @@ int LevelCount(ls::ContentLibrary& library, std::string& error) {
     return 0;
 }
 
-lstools::RunResult PlayJob(ls::ContentLibrary& library, const Options& base,
-                           const lstools::Job& job, const fs::path& dataDir) {
-    Options options = base;
-    options.Seed = job.Seed;
-    options.Level = job.Level;
-    options.DataDir = dataDir.string();
-    lstools::RunResult result;
-    {
-        ls::World* clockWorld = nullptr;
-        Session session;
-        ls::PlatformSetup setup;
-        setup.GatherRender = false;
-        setup.Clock = HeadlessClock(&clockWorld);
-        std::string error;
-        if (!session.Open(library, options, std::move(setup), error)) {
-            std::fprintf(stderr, "lastseat balance: level %d, %s, seed %llu: %s\n", job.Level,
-                         job.Policy.c_str(), (unsigned long long)job.Seed, error.c_str());
-            _exit(4);
-        }
-        clockWorld = session.World.get();
-        session.World->GetSystem<ls::UiInput>()->SetWindowSize(options.Width, options.Height);
-        lstools::RunLimits limits;
-        limits.Dt = options.Dt;
-        const lstools::Rehearsal rehearsal(limits.Dt, limits.MaxSeconds);
-        auto policy = lstools::MakePolicy(job.Policy, job.Seed, &rehearsal);
-        result = lstools::PlayLevel(*session.World, *policy, limits);
-        session.Close();
-    }
-    std::error_code ec;
-    fs::remove_all(dataDir, ec);
-    return result;
-}
-
 // The seeds and policies from the command line, checked before any content is read. Prints
 // the fault and gives the exit status when there is one.
 int ReadPolicies(const Options::BalanceArgs& args, lstools::BalancePlan& plan) {
@@ -102,22 +69,12 @@ int ReadLevels(const Options::BalanceArgs& args, ls::ContentLibrary& library,
     return 0;
 }
 
-// Where the runs' scratch data directories go: a folder in memory when the system has one
-// (every run writes and syncs its preferences and notifications, which on a disk costs more
-// than a short run itself), else the temporary directory.
-fs::path ScratchRoot() {
-    std::error_code ec;
-    const char* const inMemory[] = {std::getenv("XDG_RUNTIME_DIR"), "/dev/shm"};
-    for (const char* dir : inMemory)
-        if (dir && *dir && fs::is_directory(dir, ec) && access(dir, W_OK | X_OK) == 0) return dir;
-    return fs::temp_directory_path(ec);
-}
-
 // Plays every job in forked workers, each run in a scratch data directory of its own.
 bool PlayAll(ls::ContentLibrary& library, const Options& options,
              const std::vector<lstools::Job>& jobs, std::vector<lstools::RunResult>& results) {
     std::error_code ec;
-    const fs::path scratch = ScratchRoot() / ("lastseat-balance-" + std::to_string(getpid()));
+    const fs::path scratch =
+        BalanceScratchRoot() / ("lastseat-balance-" + std::to_string(getpid()));
     fs::create_directories(scratch, ec);
     if (ec) {
         std::fprintf(stderr, "lastseat balance: cannot make %s: %s\n", scratch.c_str(),
@@ -131,7 +88,7 @@ bool PlayAll(ls::ContentLibrary& library, const Options& options,
         jobs.size(), workers,
         [&](size_t i) {
             return lstools::EncodeResult(
-                PlayJob(library, options, jobs[i], scratch / ("run-" + std::to_string(i))));
+                PlayBalanceJob(library, options, jobs[i], scratch / ("run-" + std::to_string(i))));
         },
         encoded, error);
     fs::remove_all(scratch, ec);
@@ -184,6 +141,47 @@ bool WriteJson(const lstools::BalanceReport& report, const std::string& file) {
 }
 
 } // namespace
+
+std::filesystem::path BalanceScratchRoot() {
+    std::error_code ec;
+    const char* const inMemory[] = {std::getenv("XDG_RUNTIME_DIR"), "/dev/shm"};
+    for (const char* dir : inMemory)
+        if (dir && *dir && fs::is_directory(dir, ec) && access(dir, W_OK | X_OK) == 0) return dir;
+    return fs::temp_directory_path(ec);
+}
+
+lstools::RunResult PlayBalanceJob(ls::ContentLibrary& library, const Options& base,
+                                  const lstools::Job& job, const std::filesystem::path& dataDir) {
+    Options options = base;
+    options.Seed = job.Seed;
+    options.Level = job.Level;
+    options.DataDir = dataDir.string();
+    lstools::RunResult result;
+    {
+        ls::World* clockWorld = nullptr;
+        Session session;
+        ls::PlatformSetup setup;
+        setup.GatherRender = false;
+        setup.Clock = HeadlessClock(&clockWorld);
+        std::string error;
+        if (!session.Open(library, options, std::move(setup), error)) {
+            std::fprintf(stderr, "lastseat balance: level %d, %s, seed %llu: %s\n", job.Level,
+                         job.Policy.c_str(), (unsigned long long)job.Seed, error.c_str());
+            _exit(4);
+        }
+        clockWorld = session.World.get();
+        session.World->GetSystem<ls::UiInput>()->SetWindowSize(options.Width, options.Height);
+        lstools::RunLimits limits;
+        limits.Dt = options.Dt;
+        const lstools::Rehearsal rehearsal(limits.Dt, limits.MaxSeconds);
+        auto policy = lstools::MakePolicy(job.Policy, job.Seed, &rehearsal);
+        result = lstools::PlayLevel(*session.World, *policy, limits);
+        session.Close();
+    }
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+    return result;
+}
 
 int RunBalance(const Options& options) {
     const Options::BalanceArgs& args = options.Balance;
