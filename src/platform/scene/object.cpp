@@ -1,5 +1,8 @@
 #include "platform/scene/object.hpp"
 
+#include <cstddef>
+#include <mutex>
+
 #include "platform/scene/log.hpp"
 
 namespace ls {
@@ -13,6 +16,87 @@ std::vector<uint32_t>& FreeSlots() {
 } // namespace
 
 } // namespace detail
+
+// ---- object memory ------------------------------------------------------------------------------
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LS_POOLED_OBJECTS 0 // the sanitizer must see each object's own allocation
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LS_POOLED_OBJECTS 0
+#endif
+#endif
+#ifndef LS_POOLED_OBJECTS
+#define LS_POOLED_OBJECTS 1
+#endif
+
+#if LS_POOLED_OBJECTS
+constexpr std::size_t kGrain = alignof(std::max_align_t); // every block is aligned to this
+constexpr std::size_t kLargest = 1024;                    // larger objects use the heap
+constexpr std::size_t kClasses = kLargest / kGrain;
+constexpr std::size_t kSlab = 64 * 1024; // carved into blocks of one size
+
+struct FreeBlock {
+    FreeBlock* Next;
+};
+
+// Per thread, so no lock is taken; a block freed on another thread joins that thread's lists.
+struct SizeClass {
+    FreeBlock* Free = nullptr;
+    char* Next = nullptr; // the rest of the class's newest slab
+    char* End = nullptr;
+};
+thread_local SizeClass t_classes[kClasses];
+
+// Slabs live as long as the process; they are listed so that they read as reachable.
+void* NewSlab() {
+    static std::mutex lock;
+    static std::vector<void*> slabs;
+    void* slab = ::operator new(kSlab);
+    std::lock_guard guard(lock);
+    slabs.push_back(slab);
+    return slab;
+}
+#endif
+
+} // namespace
+
+void* Object::operator new(std::size_t size) {
+#if LS_POOLED_OBJECTS
+    if (size > 0 && size <= kLargest) {
+        SizeClass& c = t_classes[(size - 1) / kGrain];
+        if (FreeBlock* block = c.Free) {
+            c.Free = block->Next;
+            return block;
+        }
+        const std::size_t bytes = ((size - 1) / kGrain + 1) * kGrain;
+        if (std::size_t(c.End - c.Next) < bytes) {
+            c.Next = static_cast<char*>(NewSlab());
+            c.End = c.Next + kSlab;
+        }
+        void* block = c.Next;
+        c.Next += bytes;
+        return block;
+    }
+#endif
+    return ::operator new(size);
+}
+
+void Object::operator delete(void* memory, std::size_t size) noexcept {
+    if (!memory) return;
+#if LS_POOLED_OBJECTS
+    if (size > 0 && size <= kLargest) {
+        SizeClass& c = t_classes[(size - 1) / kGrain];
+        auto* block = static_cast<FreeBlock*>(memory);
+        block->Next = c.Free;
+        c.Free = block;
+        return;
+    }
+#endif
+    ::operator delete(memory, size);
+}
 
 Object::Object() {
     auto& slots = detail::ObjectSlots();

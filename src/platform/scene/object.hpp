@@ -6,7 +6,9 @@
 // object dies the slot's generation moves on, so every Ref to it reads empty: O(1), no allocation.
 // Using an empty Ref throws MissingReference, which the World's guarded calls catch and log.
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -65,6 +67,19 @@ public:
 
     static Object* FromHandle(ObjectHandle h) {
         return detail::IsLive(h) ? detail::ObjectSlots()[h.index].object : nullptr;
+    }
+
+    // Objects come and go by the thousand with every level (a street is thousands of objects,
+    // each with its transform and renderer): they take their memory from free lists by size,
+    // which a level's teardown fills and the next level's load empties, instead of the general
+    // heap, which merges and splits blocks on every free. Over-aligned types use the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(memory, size, align);
     }
 
 private:

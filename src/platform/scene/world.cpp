@@ -123,6 +123,7 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent) {
     go.m_ownerIndex = uint32_t(m_objects.size());
     m_objects.push_back(std::move(owned));
     go.m_underConstruction = parent && parent->GetGameObject().m_underConstruction;
+    go.m_components.reserve(2); // most objects are a transform and one more component
     go.m_transform = &go.AddComponent<Transform>();
     Adopt(go, parent);
     if (!go.m_underConstruction) UpdateActivation(go);
@@ -135,6 +136,7 @@ GameObject& World::CreateUnderConstruction(std::string name, Transform* parent) 
     go.m_ownerIndex = uint32_t(m_objects.size());
     m_objects.push_back(std::move(owned));
     go.m_underConstruction = true;
+    go.m_components.reserve(2);
     go.m_transform = &go.AddComponent<Transform>();
     Adopt(go, parent);
     return go;
