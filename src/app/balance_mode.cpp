@@ -3,6 +3,7 @@
 // gathering render data, each in a fresh data directory.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -82,6 +83,13 @@ bool PlayAll(ls::ContentLibrary& library, const Options& options,
         return false;
     }
     const int workers = options.Balance.Jobs > 0 ? options.Balance.Jobs : lstools::AvailableCores();
+    // The long runs (best rehearses) are handed out first, so the last runs to finish are short
+    // ones and no worker waits long for the other at the end.
+    std::vector<size_t> order(jobs.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_partition(order.begin(), order.end(),
+                          [&](size_t i) { return jobs[i].Policy == "best"; });
     std::vector<std::string> encoded;
     std::string error;
     const bool ran = lstools::RunInWorkers(
@@ -90,7 +98,7 @@ bool PlayAll(ls::ContentLibrary& library, const Options& options,
             return lstools::EncodeResult(
                 PlayBalanceJob(library, options, jobs[i], scratch / ("run-" + std::to_string(i))));
         },
-        encoded, error);
+        encoded, error, order);
     fs::remove_all(scratch, ec);
     if (!ran) {
         std::fprintf(stderr, "lastseat balance: %s\n", error.c_str());

@@ -2,12 +2,15 @@
 
 #include <poll.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace lstools {
 
@@ -24,10 +27,19 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-// A worker's life: its jobs in order, each result framed as "<job> <bytes>\n<bytes>".
-[[noreturn]] void Work(int fd, size_t first, size_t step, size_t count,
+// The next job to hand out, in memory the workers share: each takes the next one as soon as it
+// is free, so a worker that drew short runs never idles while the other plays long ones.
+struct JobCounter {
+    std::atomic<size_t> Next{0};
+};
+static_assert(std::atomic<size_t>::is_always_lock_free, "the counter is shared between processes");
+
+// A worker's life: jobs taken from the counter until none are left, each result framed as
+// "<job> <bytes>\n<bytes>".
+[[noreturn]] void Work(int fd, JobCounter& jobs, size_t count, const std::vector<size_t>& order,
                        const std::function<std::string(size_t)>& work) {
-    for (size_t i = first; i < count; i += step) {
+    for (size_t k; (k = jobs.Next.fetch_add(1)) < count;) {
+        const size_t i = order.empty() ? k : order[k];
         const std::string result = work(i);
         char header[64];
         const int n = std::snprintf(header, sizeof header, "%zu %zu\n", i, result.size());
@@ -37,6 +49,16 @@ bool WriteAll(int fd, const char* data, size_t size) {
     close(fd);
     // Skips the destructors of statics the parent also owns.
     _exit(0);
+}
+
+bool IsPermutation(const std::vector<size_t>& order, size_t count) {
+    if (order.size() != count) return false;
+    std::vector<bool> seen(count, false);
+    for (size_t i : order) {
+        if (i >= count || seen[i]) return false;
+        seen[i] = true;
+    }
+    return true;
 }
 
 // Takes every complete frame off the front of `buffer`.
@@ -69,10 +91,26 @@ int AvailableCores() {
 }
 
 bool RunInWorkers(size_t count, int workers, const std::function<std::string(size_t)>& work,
-                  std::vector<std::string>& results, std::string& error) {
+                  std::vector<std::string>& results, std::string& error,
+                  const std::vector<size_t>& order) {
     results.assign(count, std::string());
     if (count == 0) return true;
+    if (!order.empty() && !IsPermutation(order, count)) {
+        error = "the order of the jobs is not a permutation of them";
+        return false;
+    }
     const size_t n = std::min(size_t(std::max(workers, 1)), count);
+    void* shared = mmap(nullptr, sizeof(JobCounter), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        error = std::string("cannot share the job counter: ") + std::strerror(errno);
+        return false;
+    }
+    JobCounter* jobs = new (shared) JobCounter;
+    struct Unmap {
+        void* Memory;
+        ~Unmap() { munmap(Memory, sizeof(JobCounter)); }
+    } unmap{shared};
     std::fflush(nullptr); // nothing buffered may be written twice
     struct Child {
         pid_t Pid = -1;
@@ -95,7 +133,7 @@ bool RunInWorkers(size_t count, int workers, const std::function<std::string(siz
             close(fds[0]);
             for (size_t k = 0; k < w; ++k)
                 close(children[k].Fd);
-            Work(fds[1], w, n, count, work);
+            Work(fds[1], *jobs, count, order, work);
         }
         close(fds[1]);
         children[w].Pid = pid;

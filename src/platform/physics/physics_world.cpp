@@ -135,10 +135,12 @@ btDefaultCollisionConstructionInfo CollisionInfo() {
 // box along the whole length).
 struct RayCollector {
     RayCollector(glm::vec3 origin, glm::vec3 direction, float length, uint32_t mask, bool triggers)
-        : Origin(origin), Direction(direction), Length(length), Mask(mask), Triggers(triggers) {
-        for (int i = 0; i < 3; ++i)
-            Inverse[i] = direction[i] == 0 ? float(BT_LARGE_FLOAT) : 1 / direction[i];
-    }
+        : Origin(origin), Direction(direction), Length(length), Mask(mask),
+          Triggers(triggers), From{origin.x, origin.y, origin.z}, Inverse{InverseOf(direction.x),
+                                                                          InverseOf(direction.y),
+                                                                          InverseOf(direction.z)} {}
+
+    static float InverseOf(float d) { return d == 0 ? float(BT_LARGE_FLOAT) : 1 / d; }
 
     struct Item {
         const btDbvtNode* Node;
@@ -147,17 +149,22 @@ struct RayCollector {
 
     float Limit() const { return Best ? Entry.Distance : Length; }
 
-    // Where the ray enters a tree box, or infinity when it misses it within the limit.
+    // Where the ray enters a tree box, or infinity when it misses it within the limit. Most of
+    // a cast is spent here: the axes are spelled out over plain floats (a glm vector indexed by
+    // a variable is a switch per read).
     float Enter(const btDbvtVolume& box) const {
-        const btVector3& lo = box.Mins();
-        const btVector3& hi = box.Maxs();
+        const btScalar* lo = box.Mins().m_floats;
+        const btScalar* hi = box.Maxs().m_floats;
         float t0 = 0, t1 = Limit();
-        for (int i = 0; i < 3; ++i) {
-            float a = (lo[i] - Origin[i]) * Inverse[i], b = (hi[i] - Origin[i]) * Inverse[i];
+        auto slab = [&](int i) {
+            float a = (lo[i] - From[i]) * Inverse[i], b = (hi[i] - From[i]) * Inverse[i];
             if (a > b) std::swap(a, b);
             t0 = std::max(t0, a);
             t1 = std::min(t1, b);
-        }
+        };
+        slab(0);
+        slab(1);
+        slab(2);
         return t0 <= t1 ? t0 : std::numeric_limits<float>::infinity();
     }
 
@@ -192,8 +199,9 @@ struct RayCollector {
 
     void Process(const btBroadphaseProxy* proxy) {
         const PhysicsBody* body = BodyOf(proxy);
-        if (Gone(*body) || (body->Trigger && !Triggers)) return;
-        if (!(Mask & LayerBit(body->Owning->GetLayer()))) return;
+        // The cheap tests first: most boxes a look-ahead ray meets are of layers it ignores.
+        if (!(Mask & LayerBit(body->Owning->GetLayer())) || (body->Trigger && !Triggers)) return;
+        if (Gone(*body)) return;
         detail::RayEntry entry;
         if (!detail::RayEnters(body->World, Origin, Direction, entry) || entry.Distance > Length)
             return;
@@ -207,10 +215,11 @@ struct RayCollector {
 
     glm::vec3 Origin;
     glm::vec3 Direction;
-    glm::vec3 Inverse;
     float Length;
     uint32_t Mask;
     bool Triggers;
+    float From[3]; // the origin, and the direction's inverse (a large number for 0), by axis
+    float Inverse[3];
     const PhysicsBody* Best = nullptr;
     detail::RayEntry Entry{};
 };

@@ -23,8 +23,13 @@ float SphereEntry(glm::vec3 fromCentre, glm::vec3 direction, float radius) {
     return -b - std::sqrt(disc);
 }
 
-bool RayBox(glm::vec3 o, glm::vec3 d, glm::vec3 half, RayEntry& out) {
-    if (std::abs(o.x) < half.x && std::abs(o.y) < half.y && std::abs(o.z) < half.z) return false;
+bool RayBox(glm::vec3 origin, glm::vec3 direction, glm::vec3 halfExtents, RayEntry& out) {
+    // Plain arrays: a glm vector indexed by a variable is a switch per read.
+    const float o[3] = {origin.x, origin.y, origin.z};
+    const float d[3] = {direction.x, direction.y, direction.z};
+    const float half[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+    if (std::abs(o[0]) < half[0] && std::abs(o[1]) < half[1] && std::abs(o[2]) < half[2])
+        return false;
     float enter = -std::numeric_limits<float>::infinity();
     float exit = std::numeric_limits<float>::infinity();
     int axis = -1;

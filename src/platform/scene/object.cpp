@@ -95,7 +95,7 @@ void Object::operator delete(void* memory, std::size_t size) noexcept {
         return;
     }
 #endif
-    ::operator delete(memory, size);
+    ::operator delete(memory);
 }
 
 Object::Object() {

@@ -79,7 +79,7 @@ public:
         return ::operator new(size, align);
     }
     static void operator delete(void* memory, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(memory, size, align);
+        ::operator delete(memory, align);
     }
 
 private:
