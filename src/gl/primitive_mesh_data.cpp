@@ -35,6 +35,13 @@ void AddFacet(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, g
         std::swap(b, d);
         n = -n;
     }
+    // A facet that meets a pole in one corner is a triangle: its other half would have no area.
+    const auto hasArea = [](glm::vec3 p, glm::vec3 q, glm::vec3 r) {
+        const glm::vec3 x = glm::cross(q - p, r - p);
+        return glm::dot(x, x) >= 1e-12f;
+    };
+    if (!hasArea(a, b, c)) return AddTriangle(m, a, c, d);
+    if (!hasArea(a, c, d)) return AddTriangle(m, a, b, c);
     AddQuad(m, a, b, c, d, glm::normalize(n));
 }
 
