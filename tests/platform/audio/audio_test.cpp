@@ -148,6 +148,13 @@ TEST(Ogg, RefusesBadFilesNamingFileAndFault) {
     const size_t count = size_t(header - comments.begin()) + 11 + header[7]; // vendor < 256 bytes
     ASSERT_EQ(comments[count], 0); // tone.ogg has no comments
     comments[count + 3] = 0x7f;
+    // The setup header's codebooks each have dimensions: one with none made the decoder turn an
+    // infinity into an integer.
+    std::vector<uint8_t> books = good;
+    const uint8_t setup[] = {5, 'v', 'o', 'r', 'b', 'i', 's'};
+    const auto first = std::search(books.begin(), books.end(), setup, setup + 7) + 8;
+    ASSERT_EQ(first[0], 0x42); // the first codebook's sync pattern, then its dimensions
+    first[3] = first[4] = 0;
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -156,7 +163,8 @@ TEST(Ogg, RefusesBadFilesNamingFileAndFault) {
         {"a WAV", ls::EncodeWav(Silence(0.01)), "not an Ogg file"},
         {"empty", {}, "not an Ogg file"},
         {"headers cut", {good.begin(), good.begin() + 200}, "not a readable Ogg Vorbis stream"},
-        {"comments past their packet", comments, "its comment header is broken"},
+        {"comments past their packet", comments, "a header is broken"},
+        {"a codebook without dimensions", books, "a header is broken"},
     };
     for (const Case& c : cases) {
         ls::PcmData out;
