@@ -52,10 +52,8 @@ struct PhysicsBody {
     Transform* Placement = nullptr;
     uint64_t Serial = 0;
     uint64_t Registration = 0; // changes on every registration; 0 in the pool
-    uint32_t SyncedVersion = 0;
-    uint32_t MovedPass = 0; // the overlap pass that must re-test this body's pairs
-    uint32_t DenseIndex = 0;
-    ShapeKey Key;
+    uint32_t MovedPass = 0;    // the overlap pass that must re-test this body's pairs
+    uint32_t DenseIndex = 0;   // place among the registered bodies (and their watches)
     glm::vec3 Scale{1.0f};
     WorldShape World;
     bool Trigger = false;

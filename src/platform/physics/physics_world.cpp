@@ -245,7 +245,16 @@ struct PhysicsWorld::Impl {
     TriggerPairFilter Filter;
 
     std::vector<std::unique_ptr<PhysicsBody>> Bodies; // registered, any order
-    std::vector<std::unique_ptr<PhysicsBody>> Pool;   // left bodies, kept so old pairs can tell
+    // What a sync checks of every registered body, side by side in the order of Bodies: most
+    // bodies have not moved, and reading this costs less than fetching each body's own record.
+    struct Watch {
+        const Collider* Owner;
+        const Transform* Placement;
+        uint32_t SyncedVersion; // the placement's version when it was last placed
+        ShapeKey Key;           // the authored shape it was last built from
+    };
+    std::vector<Watch> Watched;
+    std::vector<std::unique_ptr<PhysicsBody>> Pool; // left bodies, kept so old pairs can tell
     uint64_t Registrations = 0;
     uint32_t Pass = 1;
 
@@ -261,16 +270,17 @@ struct PhysicsWorld::Impl {
         const Transform& t = *body.Placement;
         const glm::mat4& m = t.LocalToWorld();
         glm::quat q = t.GetRotation();
-        body.World.Position = glm::vec3(m * glm::vec4(body.Key.Center, 1.0f));
+        Watch& watch = Watched[body.DenseIndex];
+        body.World.Position = glm::vec3(m * glm::vec4(watch.Key.Center, 1.0f));
         body.World.Basis = glm::mat3_cast(q);
         body.Object.setWorldTransform(
             btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBullet(body.World.Position)));
-        body.SyncedVersion = t.Version();
+        watch.SyncedVersion = t.Version();
         body.MovedPass = Pass;
     }
 
     void Build(PhysicsBody& body, const ShapeKey& key, glm::vec3 scale) {
-        body.Key = key;
+        Watched[body.DenseIndex].Key = key;
         body.Scale = scale;
         body.Trigger = key.Trigger != 0;
         body.Shape = MakeShape(body.Owner->Shape(), key, scale, body.World);
@@ -282,10 +292,18 @@ struct PhysicsWorld::Impl {
                                      btBroadphaseProxy::AllFilter);
     }
 
-    void Sync(PhysicsBody& body) {
-        ShapeKey key = KeyOf(*body.Owner);
-        bool edited = !(key == body.Key);
-        if (!edited && body.Placement->Version() == body.SyncedVersion) return;
+    // Re-places every body that moved and rebuilds every one whose shape was edited.
+    void SyncAll() {
+        for (size_t i = 0; i < Watched.size(); ++i) {
+            const Watch& watch = Watched[i];
+            const ShapeKey key = KeyOf(*watch.Owner);
+            const bool edited = !(key == watch.Key);
+            if (edited || watch.Placement->Version() != watch.SyncedVersion)
+                Sync(*Bodies[i], key, edited);
+        }
+    }
+
+    void Sync(PhysicsBody& body, const ShapeKey& key, bool edited) {
         glm::vec3 scale = body.Placement->GetLossyScale();
         if (edited || scale != body.Scale) {
             // Rare (authored edits, scale changes): a new shape, and a fresh broad-phase entry
@@ -393,6 +411,7 @@ PhysicsWorld::~PhysicsWorld() {
         body->Owner->m_body = nullptr;
     }
     m_impl->Bodies.clear();
+    m_impl->Watched.clear();
 }
 
 void PhysicsWorld::Add(Collider& collider) {
@@ -413,12 +432,14 @@ void PhysicsWorld::Add(Collider& collider) {
     body->Placement = &collider.GetTransform();
     body->Serial = collider.Serial();
     body->Registration = ++w.Registrations;
-    w.Build(*body, KeyOf(collider), body->Placement->GetLossyScale());
-    w.Place(*body);
-    w.Insert(*body);
     body->DenseIndex = uint32_t(w.Bodies.size());
+    w.Watched.push_back({&collider, body->Placement, 0, ShapeKey{}});
+    PhysicsBody& added = *body;
     collider.m_body = body.get();
     w.Bodies.push_back(std::move(body));
+    w.Build(added, KeyOf(collider), added.Placement->GetLossyScale());
+    w.Place(added);
+    w.Insert(added);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -437,8 +458,10 @@ void PhysicsWorld::Remove(Collider& collider) {
     if (index + 1 < w.Bodies.size()) {
         w.Bodies[index] = std::move(w.Bodies.back());
         w.Bodies[index]->DenseIndex = index;
+        w.Watched[index] = w.Watched.back();
     }
     w.Bodies.pop_back();
+    w.Watched.pop_back();
     w.Pool.push_back(std::move(owned));
 }
 
@@ -447,8 +470,7 @@ void PhysicsWorld::QueueMove(Rigidbody& body) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (auto& body : m_impl->Bodies)
-        m_impl->Sync(*body);
+    m_impl->SyncAll();
 }
 
 int PhysicsWorld::ColliderCount() const {

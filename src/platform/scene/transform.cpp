@@ -116,6 +116,7 @@ void Transform::UpdateWorld() const {
         m_world = local;
         m_worldRotation = m_localRotation;
     }
+    m_inverseCurrent = false;
     m_dirty = false;
 }
 
@@ -180,7 +181,12 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+    const glm::mat4& toWorld = LocalToWorld();
+    if (!m_inverseCurrent) {
+        m_worldInverse = glm::inverse(toWorld);
+        m_inverseCurrent = true;
+    }
+    return glm::vec3(m_worldInverse * glm::vec4(world, 1.0f));
 }
 
 void Transform::Rotate(glm::vec3 eulerDegrees, Space relativeTo) {

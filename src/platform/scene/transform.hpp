@@ -86,6 +86,10 @@ private:
 
     mutable glm::mat4 m_world{1.0f};
     mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The inverse of m_world, worked out when first asked for after m_world changed: a parent
+    // that stays put (a lane of cars, a level's root) is asked every time a child moves.
+    mutable glm::mat4 m_worldInverse{1.0f};
+    mutable bool m_inverseCurrent = false;
     mutable bool m_dirty = true;
     uint32_t m_version = 1;
 };
