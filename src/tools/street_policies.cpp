@@ -239,17 +239,21 @@ private:
             return true;
         }
 
-        // The other ways: let go somewhat before the hit for a while, or hold on where the
-        // forecast let go. Tried in the order of the forecast's clear ways, then of how far each
-        // could get with nothing in its way; a way that keeps clear gets nearly that far, so the
-        // search ends once no untried way could beat the best.
-        struct Way {
-            Overlay Then;
-            double Bound;
-            bool Clear; // by the forecast
-        };
+        return Search(world, hand, WaysRound(on, now, judge), on, now, judge, best);
+    }
+
+    // The other ways: let go somewhat before the hit for a while, or hold on where the forecast
+    // let go. In the order they are tried: the forecast's clear ways first, then by how far each
+    // could get with nothing in its way; a way that keeps clear gets nearly that far, so a search
+    // ends once no untried way could beat the best.
+    struct Way {
+        Overlay Then;
+        double Bound;
+        bool Clear; // by the forecast
+    };
+    std::vector<Way> WaysRound(const Rehearsed& on, double now, double judge) {
         std::vector<Way> ways;
-        if (hit)
+        if (on.HitAt >= 0)
             for (const double before : kStartsBefore) {
                 const double from = std::max(now, on.HitAt - before);
                 if (!ways.empty() && from == ways.back().Then.Lets.back().From) break;
@@ -272,10 +276,17 @@ private:
         std::stable_sort(ways.begin(), ways.end(), [](const Way& a, const Way& b) {
             return a.Clear != b.Clear ? a.Clear : a.Bound > b.Bound;
         });
+        return ways;
+    }
+
+    // Rehearses the ways in turn and takes the one that gets furthest clear of cars by `judge`
+    // (beating `best`); with none clear, the one that puts the hit off longest, to look for a way
+    // round that one the next frame. False when no copy could be played.
+    bool Search(ls::World& world, const Hand& hand, const std::vector<Way>& ways,
+                const Rehearsed& on, double now, double judge, double best) {
+        const bool hit = on.HitAt >= 0;
         int budget = kSearchBudget;
         const Overlay* chosen = nullptr;
-        // None clear: the way that puts the hit off longest, to look for a way round that one
-        // the next frame.
         double latestHit = on.HitAt + kPutOff;
         const Overlay* putOff = nullptr;
         for (const Way& w : ways) {
