@@ -8,7 +8,8 @@
 //   BM_ContentLoad       reading and checking the whole content directory, as at start-up
 //   BM_Raise*            a raise to 10 handlers that are components (through a member function
 //                        pointer, and by name as the game subscribes), and the plain loop over
-//                        std::function it should stay close to
+//                        std::function it should stay close to; ...AgainstStdFunction times
+//                        both over the same handlers and reports their ratio
 //   BM_PositionTweens    10,000 position tweens stepped through World::Step
 #include <algorithm>
 #include <chrono>
@@ -204,6 +205,46 @@ void BM_RaiseStdFunctionLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(handlers.front()->Calls);
 }
 BENCHMARK(BM_RaiseStdFunctionLoop);
+
+// The raise and the std::function loop over the very same ten handlers, timed in turns within
+// each iteration: where the objects happen to lie in memory is the same for both, so the ratio
+// counter compares like with like.
+void BM_RaiseByNameAgainstStdFunction(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kRounds = 1000;
+    ls::World world;
+    ls::Event<> event;
+    std::vector<std::function<void()>> listeners;
+    std::vector<Handler*> handlers;
+    for (int i = 0; i < 10; ++i) {
+        Handler* h = &world.CreateGameObject("handler").AddComponent<Handler>();
+        handlers.push_back(h);
+        event.Subscribe<&Handler::OnEvent>(h);
+        listeners.push_back([h] { h->OnEvent(); });
+    }
+    std::vector<double> raise, loop;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int r = 0; r < kRounds; ++r) {
+            event.Raise();
+            benchmark::ClobberMemory();
+        }
+        const auto t1 = Clock::now();
+        for (int r = 0; r < kRounds; ++r) {
+            for (const auto& fn : listeners)
+                fn();
+            benchmark::ClobberMemory();
+        }
+        const auto t2 = Clock::now();
+        raise.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count() / kRounds);
+        loop.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count() / kRounds);
+    }
+    benchmark::DoNotOptimize(handlers.front()->Calls);
+    state.counters["raise_ns"] = Median(raise);
+    state.counters["std_function_ns"] = Median(loop);
+    state.counters["ratio"] = Median(raise) / std::max(Median(loop), 1e-9);
+}
+BENCHMARK(BM_RaiseByNameAgainstStdFunction);
 
 void BM_PositionTweens(benchmark::State& state) {
     const int count = 10000;

@@ -99,10 +99,11 @@ private:
     struct Handler {
         // A handler on an Object is its member function seen as one of Object's, called
         // directly; others go through a thunk that knows their class.
+        // What a raise reads first, together.
         Object* object = nullptr; // also for liveness and logs
         Direct direct = nullptr;  // set by Subscribe<&Class::Method>: calls it by name
-        Method method = nullptr;  // also what an unsubscribe compares
         ObjectHandle handle;
+        Method method = nullptr; // also what an unsubscribe compares
         void* target = nullptr;
         alignas(8) unsigned char fn[16] = {};
         Thunk thunk = nullptr;
