@@ -9,7 +9,15 @@ The fields of a Level:
   number        the level's place in GameConfig's list (the file is level_NN.json)
   comment       what the level is about, shown to nobody but the next person tuning it
   street        the street from its start, one letter a piece: "B" a block of houses (20 units,
-                its look from `style`), "J" a junction (14 units) where a side road crosses
+                its look from `style`), "J" a junction (14 units) where a side road crosses,
+                "R" or "L" a corner (20 units along the road's middle) where the street turns
+                right or left and goes on along x. Everything is laid out as if the street ran
+                straight on, and what lies past the corner is turned about its middle (z + 10):
+                every z in this table is counted along the street, round the corner. A runner on
+                the corner's inner footpath saves about 14 units there and one on the outer
+                footpath runs 14 more; the writer times the cars and lights past the corner for
+                that. A street turns once at most; a corner needs a block on each side of it;
+                pick-ups keep 5 units and runners' starts and footpath changes 8 units clear of it.
   style         which four blocks take turns along the street: low, uptown, shops or park
   bus           z of the bus stop; the door is 1.5 further on
   seats         free seats on the bus
@@ -210,8 +218,8 @@ LEVELS = [
         8,
         ("Uptown: you cross to the left footpath before junction 1, where a stream of cars comes "
          "just behind the rivals: let it pass. 1 light then hold the rivals, not you, and 2 seats "
-         "wait."),
-        street="BBBBBJBBBBJBBBB", style="uptown", bus=200, seats=2, rivals=3,
+         "wait. The street turns left between junctions 1 and 2."),
+        street="BBBBBJBBLBJBBBB", style="uptown", bus=200, seats=2, rivals=3,
         switch_before=[0], rival_lights=(5.5, 5.5),
         junctions=[
             Unlit(Platoon("east", speed=14, lead=-0.1, cars=5, gap=7)),
@@ -239,8 +247,9 @@ LEVELS = [
         10,
         ("Along the park: you cross to the left footpath before junction 1, where a stream of "
          "cars comes just behind the rivals: let it pass. 2 lights then hold the rivals, not you, "
-         "and 1 seat waits. The rivals have a head start."),
-        street="BBBBJBBBBJBBBJBBBBB", style="park", bus=280, seats=1, rivals=5,
+         "and 1 seat waits. The rivals have a head start. The street turns right between "
+         "junctions 2 and 3."),
+        street="BBBBJBBBBJBRBJBBBBB", style="park", bus=280, seats=1, rivals=5,
         rivals_ahead=26, switch_before=[0], rival_lights=(6, 7.5),
         junctions=[
             Unlit(Platoon("east", speed=10, lead=-0.3, cars=5, gap=7)),
@@ -335,8 +344,8 @@ LEVELS = [
         17,
         ("A low street: you cross to the left footpath before junction 1, where a stream of cars "
          "comes just behind the rivals: let it pass. 3 lights then hold the rivals, not you, and "
-         "1 seat waits."),
-        street="BBBBJBBBJBBBBJBBBJBBBBBB", style="low", bus=380, seats=1, rivals=6,
+         "1 seat waits. The street turns right between junctions 2 and 3."),
+        street="BBBBJBBBJBRBBJBBBJBBBBBB", style="low", bus=380, seats=1, rivals=6,
         rivals_ahead=10, switch_before=[0], rival_lights=(2.5, 3.5),
         junctions=[
             Unlit(Platoon("east", speed=10, lead=-0.3, cars=5, gap=7)),
@@ -364,8 +373,8 @@ LEVELS = [
         19,
         ("A shopping street: you cross to the left footpath before junction 1, where a stream of "
          "cars comes just behind the rivals: let it pass. 3 lights then hold the rivals, not you, "
-         "and 2 seats wait."),
-        street="BBBBJBBBJBBBBJBBBJBBBBBBB", style="shops", bus=390, seats=2, rivals=5,
+         "and 2 seats wait. The street turns right between junctions 2 and 3."),
+        street="BBBBJBBBJBRBBJBBBJBBBBBBB", style="shops", bus=390, seats=2, rivals=5,
         switch_before=[0],
         junctions=[
             Unlit(Platoon("east", speed=10, lead=-0.3, cars=5, gap=7)),

@@ -78,6 +78,12 @@ TEST(LevelTable, ABrokenEntryIsNamedAndNothingIsWritten) {
         {"Level(2, 'x', street='BBBJB', style='low', bus=40, seats=1, rivals=2, "
          "junctions=[Lit(4)], pickups=[Pickup('shoe', z=20, rival=3)])",
          "level 2: a pick-up is on rival 3's path, but the level has 2"},
+        {"Level(2, 'x', street='BBBRJBBB', style='low', bus=60, seats=1, rivals=2, "
+         "junctions=[Lit(4)])",
+         "level 2: street 'BBBRJBBB': a corner needs a block on each side of it"},
+        {"Level(2, 'x', street='BBBJBBRBBBBB', style='low', bus=140, seats=1, rivals=2, "
+         "junctions=[Lit(4)], pickups=[Pickup('shoe', z=80)])",
+         "level 2: pick-up 1 (z = 80) is in the corner, where the street turns"},
         {"Level(2, 'x', street='BBBJB'", "draft.py: cannot read it: SyntaxError"},
     };
     for (const auto& c : cases) {

@@ -63,7 +63,10 @@ ShippedLevel Play(GameplayFixture& game, int levelNumber, bool ride) {
     }
     const glm::vec3 doorFoot = door->GetPosition() * glm::vec3(1, 0, 1);
     EXPECT_LT(glm::distance(end * glm::vec3(1, 0, 1), doorFoot), 1.0f) << out.name;
-    EXPECT_GT(end.x - doorFoot.x, 0.1f) << out.name << ": the path ends inside the bus";
+    // Outside is the bus's right, whichever way the street has turned.
+    const glm::vec3 outward = bus->GetTransform().Right();
+    EXPECT_GT(glm::dot(end - doorFoot, outward), 0.1f)
+        << out.name << ": the path ends inside the bus";
 
     // The rivals race for real seats; here the bus waits for the player whatever they do, so
     // what is measured is the street itself.

@@ -17,6 +17,7 @@ float Approach(float damping, float dt) {
 glm::quat FrameOf(const Transform& target, FollowSpace space) {
     switch (space) {
     case FollowSpace::World:
+    case FollowSpace::Street: // turned by VirtualCamera::FrameOf
         return {1, 0, 0, 0};
     case FollowSpace::Target:
         return target.GetRotation();
@@ -75,6 +76,19 @@ CameraPose CameraNoise::Apply(const CameraPose& pose) const {
 
 // ---- VirtualCamera ----------------------------------------------------------------------------
 
+glm::quat VirtualCamera::FrameOf(const Transform& target, bool snap) {
+    if (Space != FollowSpace::Street) return ls::FrameOf(target, Space);
+    const glm::vec3 f = target.Forward();
+    if (f.x * f.x + f.z * f.z > 1e-10f) {
+        constexpr float kQuarter = 1.5707963f;
+        const float heading = std::atan2(f.x, f.z);
+        const float off = std::remainder(heading - float(m_quarter) * kQuarter, 4 * kQuarter);
+        if (snap || std::abs(off) > glm::radians(60.0f))
+            m_quarter = int(std::lround(heading / kQuarter)) & 3;
+    }
+    return glm::angleAxis(float(m_quarter) * 1.5707963f, glm::vec3(0, 1, 0));
+}
+
 void VirtualCamera::Reflect(FieldTable<VirtualCamera>& t) {
     t.Field("Follow", &VirtualCamera::Follow)
         .Field("LookAt", &VirtualCamera::LookAt)
@@ -120,7 +134,7 @@ void VirtualCamera::Advance(float dt) {
 
     glm::vec3 position = self.GetPosition();
     if (follow) {
-        const glm::quat frameRotation = FrameOf(*follow, Space);
+        const glm::quat frameRotation = FrameOf(*follow, snap);
         const glm::vec3 desired = follow->GetPosition() + frameRotation * FollowOffset;
         if (snap) {
             position = desired;
@@ -136,7 +150,12 @@ void VirtualCamera::Advance(float dt) {
 
     glm::quat rotation = self.GetRotation();
     if (look) {
-        const glm::vec3 aim = look->GetPosition() + FrameOf(*look, Space) * LookAtOffset;
+        // In Street space the look keeps the follow target's quarter.
+        const glm::quat lookFrame =
+            Space == FollowSpace::Street && follow
+                ? glm::angleAxis(float(m_quarter) * 1.5707963f, glm::vec3(0, 1, 0))
+                : FrameOf(*look, snap);
+        const glm::vec3 aim = look->GetPosition() + lookFrame * LookAtOffset;
         glm::vec3 dir = aim - position;
         const glm::vec3 up(0, 1, 0);
         if (glm::dot(dir, dir) > 1e-10f) {

@@ -4,7 +4,11 @@
 //
 // Placement, each Advance(dt):
 //   frame    = the follow target's yaw (FollowSpace::TargetYaw, default: a chase camera that does
-//              not tip when the target leans), its full rotation (Target), or the world (World)
+//              not tip when the target leans), its full rotation (Target), the world (World),
+//              or the world turned by the quarter turn nearest the target's heading (Street:
+//              square to a street that runs along the world's axes and may turn a corner; the
+//              quarter changes only once the heading is more than 60 degrees from it, so a
+//              runner cutting diagonally over the street does not swing the view)
 //   desired  = Follow position + frame * FollowOffset      (default 5 up, 7 behind)
 //   position moves toward desired per axis of `frame`; Damping[i] is the time in seconds to close
 //            99% of a gap on that axis (0 = rigid)
@@ -21,12 +25,13 @@
 
 namespace ls {
 
-enum class FollowSpace { TargetYaw, Target, World };
+enum class FollowSpace { TargetYaw, Target, World, Street };
 
 } // namespace ls
 
 LS_ENUM_NAMES(ls::FollowSpace, {ls::FollowSpace::TargetYaw, "TargetYaw"},
-              {ls::FollowSpace::Target, "Target"}, {ls::FollowSpace::World, "World"})
+              {ls::FollowSpace::Target, "Target"}, {ls::FollowSpace::World, "World"},
+              {ls::FollowSpace::Street, "Street"})
 
 namespace ls {
 
@@ -91,7 +96,10 @@ public:
     static void Reflect(FieldTable<VirtualCamera>& t);
 
 private:
+    glm::quat FrameOf(const Transform& target, bool snap);
+
     bool m_snap = true;
+    int m_quarter = 0; // Street: quarter turns about y from +z
     ObjectHandle m_lastFollow;
     long m_advancedFrame = -1;
     uint64_t m_enableOrder = 0;

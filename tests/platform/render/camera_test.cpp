@@ -65,6 +65,10 @@ TEST_F(Chase, OffsetFollowsTheTargetsHeadingInTheChosenSpace) {
         {ls::FollowSpace::TargetYaw, {30, 90, 0}, {-7, 5, 0}}, // leaning does not tip it
         {ls::FollowSpace::World, {0, 90, 0}, {0, 5, -7}},
         {ls::FollowSpace::Target, {0, 180, 0}, {0, 5, 7}},
+        {ls::FollowSpace::Street, {0, 90, 0}, {-7, 5, 0}}, // the street turned right
+        {ls::FollowSpace::Street, {0, 260, 0}, {7, 5, 0}}, // ... or left
+        {ls::FollowSpace::Street, {0, 40, 0}, {0, 5, -7}}, // square to the street, not the runner
+        {ls::FollowSpace::Street, {0, -170, 0}, {0, 5, 7}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.space));
@@ -76,6 +80,27 @@ TEST_F(Chase, OffsetFollowsTheTargetsHeadingInTheChosenSpace) {
         EXPECT_NEAR(p.x, c.expected.x, 1e-3);
         EXPECT_NEAR(p.y, c.expected.y, 1e-3);
         EXPECT_NEAR(p.z, c.expected.z, 1e-3);
+    }
+}
+
+// A runner cutting over the street at 50 degrees keeps the view square to the street; one that
+// turns a corner swings it round behind them, and a turn back of under 60 degrees keeps it there.
+TEST_F(Chase, InStreetSpaceOnlyACornerTurnsTheView) {
+    vcam.Space = ls::FollowSpace::Street;
+    const struct {
+        float yaw;
+        glm::vec3 behind;
+    } steps[] = {{0, {0, 5, -7}},  {50, {0, 5, -7}}, {-50, {0, 5, -7}}, {0, {0, 5, -7}},
+                 {70, {-7, 5, 0}}, {90, {-7, 5, 0}}, {40, {-7, 5, 0}},  {140, {-7, 5, 0}},
+                 {155, {0, 5, 7}}, {-95, {7, 5, 0}}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.yaw);
+        runner.GetTransform().SetEulerAngles({0, step.yaw, 0});
+        for (int i = 0; i < 240; ++i) // four seconds: the damped camera settles
+            world.Step(kDt);
+        const glm::vec3 p = CameraPosition();
+        EXPECT_NEAR(p.x, step.behind.x, 1e-2);
+        EXPECT_NEAR(p.z, step.behind.z, 1e-2);
     }
 }
 
