@@ -34,8 +34,8 @@ uint64_t ProgramStamp() {
     const auto written = fs::last_write_time(program, timeError).time_since_epoch().count();
     if (sizeError || timeError) return 0;
     uint64_t h = Mix(14695981039346656037ull, program.string());
-    h = Mix(h, std::to_string(size));
-    h = Mix(h, std::to_string(written));
+    h = Mix(h, std::to_string(static_cast<unsigned long long>(size)));
+    h = Mix(h, std::to_string(static_cast<long long>(written)));
     return h == 0 ? 1 : h;
 }
 
