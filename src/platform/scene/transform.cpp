@@ -117,7 +117,17 @@ void Transform::UpdateWorld() const {
         m_worldRotation = m_localRotation;
     }
     m_inverseCurrent = false;
+    m_rotationInverseCurrent = false;
     m_dirty = false;
+}
+
+const glm::quat& Transform::InverseRotation() const {
+    UpdateWorld();
+    if (!m_rotationInverseCurrent) {
+        m_worldRotationInverse = glm::inverse(m_worldRotation);
+        m_rotationInverseCurrent = true;
+    }
+    return m_worldRotationInverse;
 }
 
 const glm::mat4& Transform::LocalToWorld() const {
@@ -153,7 +163,7 @@ glm::quat Transform::GetRotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-    glm::quat local = m_parent ? glm::inverse(m_parent->GetRotation()) * q : q;
+    glm::quat local = m_parent ? m_parent->InverseRotation() * q : q;
     SetLocalRotation(local);
 }
 

@@ -86,10 +86,14 @@ private:
 
     mutable glm::mat4 m_world{1.0f};
     mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    // The inverse of m_world, worked out when first asked for after m_world changed: a parent
-    // that stays put (a lane of cars, a level's root) is asked every time a child moves.
+    // The inverses of m_world and m_worldRotation, worked out when first asked for after they
+    // changed: a parent that stays put (a lane of cars, a level's root) is asked every time a
+    // child moves or turns.
     mutable glm::mat4 m_worldInverse{1.0f};
+    mutable glm::quat m_worldRotationInverse{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool m_inverseCurrent = false;
+    mutable bool m_rotationInverseCurrent = false;
+    const glm::quat& InverseRotation() const;
     mutable bool m_dirty = true;
     uint32_t m_version = 1;
 };
