@@ -64,13 +64,25 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    w->m_window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, options.Width, options.Height, flags);
-    if (w->m_window) w->m_context = SDL_GL_CreateContext(w->m_window);
-    if (!w->m_context) {
+    // On X11, SDL reaches GL through GLX unless told otherwise, and GLX first makes a context
+    // only to read its extensions; through EGL the window stands tens of milliseconds sooner (a
+    // software driver loads itself once, not twice). EGL first, then GLX for a display without
+    // it. A choice made by the user (SDL_VIDEO_X11_FORCE_EGL) is kept.
+    const bool userChose = SDL_GetHint(SDL_HINT_VIDEO_X11_FORCE_EGL) != nullptr;
+    for (const char* egl : {"1", "0"}) {
+        if (!userChose) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl);
+        w->m_window =
+            SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.Width, options.Height, flags);
+        if (w->m_window) w->m_context = SDL_GL_CreateContext(w->m_window);
+        if (w->m_context) break;
         error = std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError();
         if (w->m_window) SDL_DestroyWindow(w->m_window);
         w->m_window = nullptr;
+        SDL_GL_UnloadLibrary();
+        if (userChose) break;
+    }
+    if (!w->m_context) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
