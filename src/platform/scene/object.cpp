@@ -53,10 +53,11 @@ thread_local SizeClass t_classes[kClasses];
 // Slabs live as long as the process; they are listed so that they read as reachable.
 void* NewSlab() {
     static std::mutex lock;
-    static std::vector<void*> slabs;
+    // Never destroyed, so an object made while statics are torn down at exit still gets one.
+    static auto* slabs = new std::vector<void*>;
     void* slab = ::operator new(kSlab);
     std::lock_guard guard(lock);
-    slabs.push_back(slab);
+    slabs->push_back(slab);
     return slab;
 }
 #endif
