@@ -131,13 +131,20 @@ Rehearsed Rehearsal::Play(ls::World& world, const Hand& hand, const Holding& hel
         return {};
     }
     if (pid == 0) {
+        // The copy never returns: whatever happens in it, it ends here, so nothing it does
+        // reaches the caller's loop (a worker would take jobs twice). A copy that fails reports
+        // nothing, which the original reads as a play that did not run.
         close(fds[0]);
-        const Rehearsed out =
-            PlayOn(world, hand, held, std::min(until, m_endOfRun), stopAtHit, m_dt);
-        const Wire wire{out.Won,   out.BusFull,  out.Injured,    out.EndedAt,
-                        out.HitAt, out.Progress, out.FirstLetGo, uint32_t(out.Lets.size())};
-        if (WriteAll(fds[1], &wire, sizeof wire))
-            WriteAll(fds[1], out.Lets.data(), out.Lets.size() * sizeof(Release));
+        try {
+            const Rehearsed out =
+                PlayOn(world, hand, held, std::min(until, m_endOfRun), stopAtHit, m_dt);
+            const Wire wire{out.Won,   out.BusFull,  out.Injured,    out.EndedAt,
+                            out.HitAt, out.Progress, out.FirstLetGo, uint32_t(out.Lets.size())};
+            if (WriteAll(fds[1], &wire, sizeof wire))
+                WriteAll(fds[1], out.Lets.data(), out.Lets.size() * sizeof(Release));
+        } catch (...) {
+            _exit(1);
+        }
         // No destructors, no flushing: the copy leaves everything as the original owns it.
         _exit(0);
     }
