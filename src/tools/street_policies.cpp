@@ -102,6 +102,9 @@ private:
     static constexpr double kAllowance = 3.0;
     // Rehearsals one search may play.
     static constexpr int kSearchBudget = 14;
+    // The ways a careful person may be wary, the plain careful policy's first.
+    static constexpr Wariness kWary[] = {
+        {}, {2.0f, 1.0, 25.0f}, {4.0f, 2.0, 25.0f}, {3.0f, 2.6, 30.0f}, {2.0f, 0.6, 25.0f}};
 
     // What the rehearsals decided on top of the forecast: stretches of time to let go in, and
     // stretches to hold on in whatever the forecast says.
@@ -110,10 +113,10 @@ private:
     };
     static bool Inside(const std::vector<Release>& spans, double t) { return !HeldAt(spans, t); }
 
-    void Look(ls::World& world) override { m_seen = m_forecast.Observe(world); }
-    // The ways a careful person may be wary, the plain careful policy's first.
-    static constexpr Wariness kWary[] = {
-        {}, {2.0f, 1.0, 25.0f}, {4.0f, 2.0, 25.0f}, {3.0f, 2.6, 30.0f}, {2.0f, 0.6, 25.0f}};
+    // A level played by a plan from its copies needs no more looking at the street.
+    void Look(ls::World& world) override {
+        if (!m_plan) m_seen = m_forecast.Observe(world);
+    }
 
     void Reset() override {
         m_overlay = {};
@@ -154,17 +157,14 @@ private:
             return m_rehearsal->Play(world, hand, held, 1e18, false);
         };
         auto careful = [&](const Wariness& wary) {
-            return playOn([this, wary](ls::World& copy, const Hand&) {
-                m_seen = m_forecast.Observe(copy);
-                return !m_seen || !CarefulWaits(m_forecast, wary);
-            });
+            return playOn(Watching(
+                [this, wary](ls::World&, const Hand&) { return !CarefulWaits(m_forecast, wary); }));
         };
         if (settles(playOn([](ls::World&, const Hand&) { return true; }))) return chosen->Lets;
         if (settles(careful(kWary[0]))) return chosen->Lets;
-        Rehearsed own = playOn([this](ls::World& copy, const Hand& copyHand) {
-            m_seen = m_forecast.Observe(copy);
-            return !m_seen || Adapt(copy, copyHand, copy.Time().UnscaledNow);
-        });
+        Rehearsed own = playOn(Watching([this](ls::World& copy, const Hand& copyHand) {
+            return Adapt(copy, copyHand, copy.Time().UnscaledNow);
+        }));
         if (settles(own)) return chosen->Lets;
         for (size_t i = 1; i < std::size(kWary) && !chosen; ++i)
             settles(careful(kWary[i]));
@@ -172,6 +172,15 @@ private:
         if (own.Ran) return own.Lets;
         if (!played) m_rehearsal = nullptr; // no copies here: the forecast alone decides
         return std::nullopt;
+    }
+
+    // A way of holding to play in a copy: each frame it looks at the copy's street as the policy
+    // looks at the game's, holds while it cannot see it, and else holds when `decide` says so.
+    template <class Decide> Rehearsal::Holding Watching(Decide decide) {
+        return [this, decide](ls::World& copy, const Hand& copyHand) {
+            m_seen = m_forecast.Observe(copy);
+            return !m_seen || decide(copy, copyHand);
+        };
     }
 
     // Its own way: whether to hold now.
@@ -194,13 +203,11 @@ private:
     // Plays itself on with `overlay` in a copy of the game.
     Rehearsed Try(ls::World& world, const Hand& hand, const Overlay& overlay, double until,
                   bool stopAtHit) {
-        const Rehearsed r = m_rehearsal->Play(
-            world, hand,
-            [this, &overlay](ls::World& copy, const Hand&) {
-                m_seen = m_forecast.Observe(copy);
-                return !m_seen || Decide(overlay, copy.Time().UnscaledNow);
-            },
-            until, stopAtHit);
+        const Rehearsed r =
+            m_rehearsal->Play(world, hand, Watching([this, &overlay](ls::World& copy, const Hand&) {
+                                  return Decide(overlay, copy.Time().UnscaledNow);
+                              }),
+                              until, stopAtHit);
         if (r.Ran) m_rehearsed += r.EndedAt - world.Time().UnscaledNow;
         return r;
     }

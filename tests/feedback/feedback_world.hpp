@@ -22,11 +22,7 @@ public:
     FeedbackWorld() {
         ls::ContentLibrary& content = lstest::GameContent();
         ls::SetActiveContent(&content);
-        world = std::make_unique<ls::World>();
-        ls::PlatformSetup setup;
-        setup.GatherRender = false;
-        ls::InstallPlatformSystems(*world, std::move(setup));
-        content.LoadAssets(*world);
+        world = lstest::HeadlessWorld(&content);
         world->GetSystem<ls::AudioSystem>()->SetRecorder(
             [this](const ls::AudioRecord& r) { sounds.push_back(r); });
     }

@@ -84,11 +84,7 @@ protected:
         Write("scenes/main.json", text);
         LoadLibrary();
         ls::SetActiveContent(library.get());
-        world = std::make_unique<ls::World>();
-        ls::PlatformSetup setup;
-        setup.GatherRender = false;
-        ls::InstallPlatformSystems(*world, std::move(setup));
-        library->LoadAssets(*world);
+        world = lstest::HeadlessWorld(library.get());
         EXPECT_TRUE(ls::LoadScene(*world, *library->FindTemplate("main")));
         world->Step(1.0f / 60.0f);
         return *PoolManager::Instance();

@@ -17,6 +17,15 @@ ls::ContentLibrary& GameContent() {
     return *library;
 }
 
+std::unique_ptr<ls::World> HeadlessWorld(ls::ContentLibrary* content) {
+    auto world = std::make_unique<ls::World>();
+    ls::PlatformSetup setup;
+    setup.GatherRender = false;
+    ls::InstallPlatformSystems(*world, std::move(setup));
+    if (content) content->LoadAssets(*world);
+    return world;
+}
+
 GameFixture::GameFixture(GameFixtureOptions options) {
     ls::ContentLibrary& content = GameContent();
     ls::SetActiveContent(&content);

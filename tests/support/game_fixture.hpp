@@ -8,6 +8,7 @@
 //   game.Hold("touchfield"); ... game.Release();
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,10 @@ namespace lstest {
 
 // The game's content, loaded once for the whole test program.
 ls::ContentLibrary& GameContent();
+
+// A World with every runtime system, in memory and gathering no render data, holding the assets
+// of `content` when one is given: where a test of code that never draws starts.
+std::unique_ptr<ls::World> HeadlessWorld(ls::ContentLibrary* content = nullptr);
 
 struct GameFixtureOptions {
     std::filesystem::path DataDirectory; // empty: memory only

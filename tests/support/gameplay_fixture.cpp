@@ -46,12 +46,7 @@ GameplayFixture::GameplayFixture(const std::filesystem::path& directory,
 void GameplayFixture::Build() {
     ls::Log::SetConsoleEnabled(false);
     ls::SetActiveContent(&content);
-    world = std::make_unique<ls::World>();
-    // Nothing here reads render data, so the frame gathers none.
-    ls::PlatformSetup setup;
-    setup.GatherRender = false;
-    ls::InstallPlatformSystems(*world, std::move(setup));
-    content.LoadAssets(*world);
+    world = HeadlessWorld(&content);
     ls::Animator::SetRecorder(
         [this](const ls::Animator& a, std::string_view kind, std::string_view name, bool) {
             if (kind == "trigger") Triggers.push_back(std::string(name));

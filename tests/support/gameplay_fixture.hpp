@@ -28,6 +28,7 @@
 #include "platform/prefs/preference_store.hpp"
 #include "platform/register/install.hpp"
 #include "platform/register/register_types.hpp"
+#include "support/game_fixture.hpp"
 
 namespace lstest {
 

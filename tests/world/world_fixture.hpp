@@ -16,10 +16,7 @@ class WorldFixture : public ::testing::Test {
 protected:
     WorldFixture() {
         RegisterAllTypes();
-        world = std::make_unique<ls::World>();
-        ls::PlatformSetup setup;
-        setup.GatherRender = false;
-        ls::InstallPlatformSystems(*world, std::move(setup));
+        world = lstest::HeadlessWorld();
     }
 
     void Frames(int n, float dt = 1.0f / 60.0f) {
