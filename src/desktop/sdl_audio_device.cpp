@@ -69,8 +69,12 @@ bool OpenMixer(std::string& error) {
         error = std::string("audio: SDL audio could not start: ") + SDL_GetError();
         return false;
     }
-    // 1024 frames at 44.1 kHz: about 23 ms, short enough for a tap to sound at once.
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // The mixer works in the format the game's sounds are made in (16-bit mono at 22.05 kHz),
+    // and SDL turns the mix into the sound card's format a buffer at a time. A mixer in the
+    // card's format would hold every clip converted whole: the music four times its size, and
+    // three times that again while it converts (24 MB of a 150 MB window). 512 frames: about
+    // 23 ms, short enough for a tap to sound at once.
+    if (Mix_OpenAudioDevice(SdlAudioDevice::MixRate, AUDIO_S16SYS, 1, 512, nullptr, 0) != 0) {
         error = std::string("audio: no audio device opened: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -112,6 +116,7 @@ SdlAudioDevice::~SdlAudioDevice() {
         if (chunk) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_samples.clear(); // the chunks played from them until the mixer closed
 }
 
 AudioClipHandle SdlAudioDevice::LoadClip(std::string_view name, const PcmData& pcm) {
@@ -119,7 +124,21 @@ AudioClipHandle SdlAudioDevice::LoadClip(std::string_view name, const PcmData& p
         Log::Warning(Str("audio: clip '", name, "' has no samples and stays silent"));
         return 0;
     }
-    // SDL_mixer converts a WAV in memory to the device's rate and layout for us.
+    // A clip in the mixer's own format plays from a copy of its samples as they are.
+    if (pcm.SampleRate == MixRate && pcm.Channels == 1) {
+        const std::vector<int16_t>& samples = m_samples.emplace_back(pcm.Samples);
+        Mix_Chunk* chunk =
+            Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data())),
+                              Uint32(samples.size() * sizeof(int16_t)));
+        if (!chunk) {
+            m_samples.pop_back();
+            Log::Error(Str("audio: clip '", name, "' could not be loaded: ", Mix_GetError()));
+            return 0;
+        }
+        m_clips.push_back(chunk);
+        return AudioClipHandle(m_clips.size());
+    }
+    // Others: SDL_mixer converts a WAV in memory to the mixer's rate and layout for us.
     const std::vector<uint8_t> wav = EncodeWav(pcm);
     SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), int(wav.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;

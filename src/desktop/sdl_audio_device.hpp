@@ -1,8 +1,11 @@
 #pragma once
-// The desktop's sound: an AudioDevice on SDL_mixer. Clips are converted to the device's format
-// once when loaded; each voice plays on a mixer channel, and a voice handle is never reused,
-// so a sound that ended never reads as sounding because another took its channel.
+// The desktop's sound: an AudioDevice on SDL_mixer. The mixer runs at 16-bit mono 22.05 kHz,
+// the format of the game's sounds, which play from a copy of their samples; a clip in another
+// format is converted to the mixer's once when loaded. Each voice plays on a mixer channel, and a
+// voice handle is never reused, so a sound that ended never reads as sounding because another
+// took its channel.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +25,8 @@ public:
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
+    static constexpr int MixRate = 22050; // samples a second, mono
+
     std::string_view Name() const override { return "sdl_mixer"; }
     AudioClipHandle LoadClip(std::string_view name, const PcmData& pcm) override;
     VoiceHandle StartVoice(AudioClipHandle clip, float volume, bool loop) override;
@@ -34,8 +39,9 @@ private:
     SdlAudioDevice() = default;
     int ChannelOf(VoiceHandle voice) const; // -1 when it no longer sounds
 
-    std::vector<Mix_Chunk*> m_clips;         // handle = index + 1
-    std::vector<VoiceHandle> m_channelVoice; // the voice each mixer channel plays, 0 for none
+    std::vector<Mix_Chunk*> m_clips;             // handle = index + 1
+    std::vector<std::vector<int16_t>> m_samples; // what the clips in the mixer's format play
+    std::vector<VoiceHandle> m_channelVoice;     // the voice each mixer channel plays, 0 for none
     VoiceHandle m_nextVoice = 1;
 };
 

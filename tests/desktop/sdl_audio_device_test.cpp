@@ -17,12 +17,12 @@
 namespace ls::desktop {
 namespace {
 
-PcmData Tone(double seconds) {
+PcmData Tone(double seconds, int rate = 22050, int channels = 1) {
     PcmData pcm;
-    pcm.SampleRate = 22050;
-    pcm.Channels = 1;
+    pcm.SampleRate = rate;
+    pcm.Channels = channels;
     const auto frames = size_t(seconds * pcm.SampleRate);
-    for (size_t i = 0; i < frames; ++i)
+    for (size_t i = 0; i < frames * size_t(channels); ++i)
         pcm.Samples.push_back(int16_t(8000 * std::sin(double(i) * 0.1)));
     return pcm;
 }
@@ -66,6 +66,26 @@ TEST_F(SdlAudioDeviceTest, VoicesSoundUntilTheyEndOrStop) {
     EXPECT_NE(next, once);
     EXPECT_FALSE(device->IsSounding(once));
     EXPECT_TRUE(device->IsSounding(next));
+}
+
+// A clip in the mixer's own format plays from its samples as they are, others are converted:
+// either way it sounds for as long as it lasts (a clip cut short or played at the wrong rate
+// would end early), then ends.
+TEST_F(SdlAudioDeviceTest, ClipsOfEveryFormatSoundForTheirWholeLength) {
+    const struct {
+        int Rate, Channels;
+    } formats[] = {{SdlAudioDevice::MixRate, 1}, {44100, 2}, {11025, 1}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(testing::Message() << f.Rate << " Hz, " << f.Channels << " channels");
+        const AudioClipHandle clip = device->LoadClip("tone", Tone(0.8, f.Rate, f.Channels));
+        ASSERT_NE(clip, 0u);
+        const auto started = std::chrono::steady_clock::now();
+        const VoiceHandle voice = device->StartVoice(clip, 0.2f, false);
+        ASSERT_NE(voice, 0u);
+        std::this_thread::sleep_until(started + std::chrono::milliseconds(500));
+        EXPECT_TRUE(device->IsSounding(voice));
+        EXPECT_TRUE(SoundingWithin(*device, voice, false, 3.0));
+    }
 }
 
 TEST_F(SdlAudioDeviceTest, RefusesWhatItCannotPlay) {
