@@ -64,17 +64,20 @@ struct FontAtlas::CacheHeader {
 };
 
 struct FontAtlas::Impl {
-    std::vector<unsigned char> Ttf;
+    std::vector<unsigned char> Ttf; // only while loading: the font is let go once it is read
     stbtt_fontinfo Info{};
     float Scale = 1;                                           // font units to baked pixels
     float Ascent = 0, Descent = 0, LineGap = 0, CapHeight = 0; // baked pixels
     std::unordered_map<uint32_t, Glyph> Glyphs;
     const Glyph* Fallback = nullptr;
+    // The font's kerning between baked code points, in font units: the pairs that have any.
+    std::unordered_map<uint64_t, int> Kerning;
 
     const Glyph& Find(uint32_t cp) const {
         auto it = Glyphs.find(cp);
         return it != Glyphs.end() ? it->second : *Fallback;
     }
+    static uint64_t Pair(uint32_t first, uint32_t second) { return uint64_t(first) << 32 | second; }
 };
 
 FontAtlas::FontAtlas() = default;
@@ -112,6 +115,12 @@ bool ReadFont(const std::string& ttfPath, FontAtlas::Impl& f, std::string& error
     return true;
 }
 
+// Everything the atlas needs of the font has been read: its file is not kept.
+void LetFontGo(FontAtlas::Impl& f) {
+    std::vector<unsigned char>().swap(f.Ttf);
+    f.Info = {};
+}
+
 // Scale, ascent, descent, line gap and cap height in baked pixels.
 void ReadMetrics(FontAtlas::Impl& f) {
     f.Scale = stbtt_ScaleForMappingEmToPixels(&f.Info, FontAtlas::BakeSize);
@@ -123,6 +132,19 @@ void ReadMetrics(FontAtlas::Impl& f) {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     f.CapHeight = stbtt_GetCodepointBox(&f.Info, 'H', &x0, &y0, &x1, &y1) ? float(y1) * f.Scale
                                                                           : f.Ascent * 0.7f;
+}
+
+// The kerning between every two baked code points the font has (a few hundred pairs of tens of
+// thousands), read while the font file is at hand.
+void ReadKerning(FontAtlas::Impl& f) {
+    std::vector<std::pair<uint32_t, int>> glyphs; // code point, glyph index
+    for (uint32_t cp : BakedCodepoints())
+        if (int index = stbtt_FindGlyphIndex(&f.Info, int(cp)); index != 0)
+            glyphs.push_back({cp, index});
+    for (const auto& [first, a] : glyphs)
+        for (const auto& [second, b] : glyphs)
+            if (int kern = stbtt_GetGlyphKernAdvance(&f.Info, a, b); kern != 0)
+                f.Kerning.emplace(FontAtlas::Impl::Pair(first, second), kern);
 }
 
 // Every baked code point the font has, with its advance and distance field.
@@ -188,11 +210,13 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const std::
     Impl& f = *impl;
     if (!ReadFont(ttfPath, f, error)) return false;
     ReadMetrics(f);
+    ReadKerning(f);
 
     CacheHeader expected;
     expected.FontSize = f.Ttf.size();
     expected.FontHash = HashBytes(f.Ttf);
     if (!cacheFile.empty() && ReadCache(cacheFile, expected, f)) {
+        LetFontGo(f);
         m_impl = std::move(impl);
         return true;
     }
@@ -221,8 +245,13 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const std::
     }
     f.Fallback = &fallback->second;
     if (!cacheFile.empty()) WriteCache(cacheFile, expected, f);
+    LetFontGo(f);
     m_impl = std::move(impl);
     return true;
+}
+
+std::vector<uint8_t> FontAtlas::TakePixels() {
+    return std::move(m_atlas);
 }
 
 bool FontAtlas::ReadCache(const std::string& file, const CacheHeader& expected, Impl& f) {
@@ -301,8 +330,9 @@ float FontAtlas::LineHeight(float fontSize) const {
 float FontAtlas::Advance(uint32_t codepoint, uint32_t next, float fontSize) const {
     float advance = m_impl->Find(codepoint).Advance;
     if (next != 0)
-        advance += float(stbtt_GetCodepointKernAdvance(&m_impl->Info, int(codepoint), int(next))) *
-                   m_impl->Scale;
+        if (auto it = m_impl->Kerning.find(Impl::Pair(codepoint, next));
+            it != m_impl->Kerning.end())
+            advance += float(it->second) * m_impl->Scale;
     return advance * fontSize / BakeSize;
 }
 

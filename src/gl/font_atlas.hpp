@@ -61,6 +61,8 @@ public:
     int AtlasWidth() const { return m_atlasWidth; }
     int AtlasHeight() const { return m_atlasHeight; }
     const std::vector<uint8_t>& AtlasPixels() const { return m_atlas; }
+    // Hands the pixels over (to a texture) and keeps none; sizes, glyphs and layout stay.
+    std::vector<uint8_t> TakePixels();
     static constexpr float BakeSize = 64.0f; // pixels per em in the atlas
     static constexpr int SdfPadding = 8;     // baked pixels of distance around each glyph
     static constexpr float SdfStepsPerPixel = 16.0f;

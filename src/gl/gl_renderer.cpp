@@ -346,7 +346,7 @@ void GlRenderer::Impl::UploadFontAtlas() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // The smaller levels are averaged here rather than by glGenerateMipmap: a software
     // rasteriser makes that a draw of its own, with a shader to build first.
-    std::vector<uint8_t> level(Font.AtlasPixels().begin(), Font.AtlasPixels().end());
+    std::vector<uint8_t> level = Font.TakePixels(); // the texture is the only copy kept
     std::vector<uint8_t> next;
     int w = Font.AtlasWidth(), h = Font.AtlasHeight();
     for (GLint mip = 0;; ++mip) {

@@ -73,6 +73,10 @@ TEST_F(FontAtlasTest, MeasuresInProportionToSize) {
     EXPECT_LT(w40, 200);
     EXPECT_NEAR(s_font->MeasureLine("Level 3", 80), 2 * w40, 0.01f);
     EXPECT_GT(s_font->MeasureLine("WWW", 40), s_font->MeasureLine("iii", 40));
+    // Kerned pairs sit closer than their letters alone, after the font file is let go.
+    EXPECT_LT(s_font->MeasureLine("AV", 40),
+              s_font->MeasureLine("A", 40) + s_font->MeasureLine("V", 40) - 1);
+    EXPECT_FLOAT_EQ(s_font->MeasureLine("HH", 40), 2 * s_font->MeasureLine("H", 40));
     EXPECT_NEAR(s_font->LineHeight(40), 40 * 1.164f, 1.0f); // this font's ascent + descent
     const glm::vec2 two = s_font->Measure("NEXT\nRETRY", 40);
     EXPECT_FLOAT_EQ(two.x, s_font->MeasureLine("RETRY", 40));
@@ -161,6 +165,7 @@ TEST_F(FontAtlasTest, ACachedBakeIsTheSameAtlasAndADamagedOneIsBakedAgain) {
         EXPECT_EQ(f.Measure("Seat 3 \xE2\x80\x94 caf\xC3\xA9!", 40, 200),
                   s_font->Measure("Seat 3 \xE2\x80\x94 caf\xC3\xA9!", 40, 200))
             << what;
+        EXPECT_EQ(f.MeasureLine("AVATAR Tov", 40), s_font->MeasureLine("AVATAR Tov", 40)) << what;
     };
     std::string error;
     FontAtlas first;
