@@ -189,27 +189,38 @@ OpenWindow(const Options& options, const std::filesystem::path& content, std::st
     return ls::desktop::Window::Create(windowOptions, error);
 }
 
-// The content (not checked again when it passed before: see content_stamp.hpp), the World and
-// the starting scene, on a thread while the window opens. The sound card opens on a thread of
-// its own once `windowStands` is ready.
-bool OpenGame(Session& session, const Options& options, const std::filesystem::path& content,
-              std::shared_future<void> windowStands, std::string& error) {
+// What the game thread hands over once the game is open.
+struct OpenedGame {
+    bool Opened = false;
+    std::string Error;
+    std::shared_ptr<ls::desktop::ControllerRumble> Rumble; // its SDL side not started yet
+    std::optional<glm::ivec2> SteppedFor; // the window size the first frame was stepped for
+};
+
+// On a thread while the window opens: the content (not checked again when it passed before: see
+// content_stamp.hpp), the World, the starting scene, and the first frame's step for the window
+// size asked for (not for full screen, whose size only the window knows). Nothing here starts
+// anything of SDL or GL: the sound card opens on a thread of its own once `sdlStarted` is ready.
+void OpenGame(Session& session, const Options& options, const std::filesystem::path& content,
+              std::shared_future<void> sdlStarted, OpenedGame& out) {
     const std::filesystem::path stamp = DataDirectory(options) / "cache" / "content_check";
     std::string errors;
     if (!LoadStampedContent(content, stamp, session.Library, errors)) {
-        error = "content in " + content.string() + " has errors:\n" + errors;
-        return false;
+        out.Error = "content in " + content.string() + " has errors:\n" + errors;
+        return;
     }
     session.ContentDir = content;
     ls::PlatformSetup setup;
-    setup.Audio = ls::desktop::MakeDesktopAudio(std::move(windowStands));
-    return session.Open(session.Library, options, std::move(setup), error);
-}
-
-// What touches SDL (a game controller) or GL, on the main thread once the game is open.
-void ConnectToWindow(ls::World& world) {
-    ls::desktop::ConnectDesktopHaptics(world);
+    setup.Audio = ls::desktop::MakeDesktopAudio(std::move(sdlStarted));
+    if (!session.Open(session.Library, options, std::move(setup), out.Error)) return;
+    ls::World& world = *session.World;
+    out.Rumble = ls::desktop::ConnectDesktopHaptics(world, false);
     ls::gl::FigurePoser::Install(world);
+    out.Opened = true;
+    if (options.Fullscreen) return;
+    world.GetSystem<ls::UiInput>()->SetWindowSize(options.Width, options.Height);
+    world.Step(0);
+    out.SteppedFor = glm::ivec2(options.Width, options.Height);
 }
 
 // A thread joined when it goes out of scope, whatever way the start-up leaves.
@@ -232,7 +243,8 @@ public:
           m_pacer(window.RefreshRate(), window.HasVSync()) {}
 
     // Frames until the window closes; `firstFrameShown` is called once, after the first swap.
-    template <class F> void Run(F&& firstFrameShown) {
+    // The first frame is not stepped again when the World was stepped for the window's size.
+    template <class F> void Run(F&& firstFrameShown, std::optional<glm::ivec2> steppedFor) {
         auto last = Clock::now();
         bool firstFrame = true;
         while (m_running) {
@@ -242,7 +254,7 @@ public:
             const auto now = Clock::now();
             const float dt = std::chrono::duration<float>(now - last).count();
             last = now;
-            m_world.Step(dt);
+            if (!firstFrame || steppedFor != size) m_world.Step(dt);
             const int drawCalls = Draw(size);
             m_window.SwapBuffers();
             if (!firstFrame)
@@ -369,9 +381,9 @@ int RunWindow(const Options& options) {
         return 1;
     }
     // Three things at once: the font (its baked atlas is kept in the data directory, so later
-    // starts read it instead), the game (content, World, starting scene), and on this thread the
-    // window and the renderer. Should the font fail, the renderer reads the file again and says
-    // why.
+    // starts read it instead), the game (content, World, starting scene, its first step), and on
+    // this thread the window and the renderer. Should the font fail, the renderer reads the file
+    // again and says why.
     const std::string fontFile = (content / ls::gl::ContentFontFile).string();
     const std::string fontCache = (DataDirectory(options) / "cache" / "font_atlas.bin").string();
     auto font = std::make_shared<ls::gl::FontAtlas>();
@@ -380,17 +392,18 @@ int RunWindow(const Options& options) {
         font->Load(fontFile, ignored, fontCache);
     })};
     Session session;
-    std::promise<void> windowStands;
-    std::string gameError;
-    bool gameOpened = false;
+    // Set once this thread has started what it starts of SDL (video, game controllers): the
+    // sound card's opener starts SDL's audio only then, never two subsystems at once. Declared
+    // after the session, so an early return breaks it before the session waits for that opener.
+    std::promise<void> sdlStarted;
+    OpenedGame game;
     std::atomic<bool> gameDone{false};
-    JoinedThread opener{std::thread([&, stands = windowStands.get_future().share()] {
-        gameOpened = OpenGame(session, options, content, stands, gameError);
+    JoinedThread opener{std::thread([&, started = sdlStarted.get_future().share()] {
+        OpenGame(session, options, content, started, game);
         gameDone = true;
     })};
 
     auto window = OpenWindow(options, content, error);
-    windowStands.set_value();
     if (!window) {
         std::fprintf(stderr, "lastseat: cannot open a window: %s\n(try --headless)\n",
                      error.c_str());
@@ -420,18 +433,22 @@ int RunWindow(const Options& options) {
     }
 
     opener.Join();
-    if (!gameOpened) {
-        std::fprintf(stderr, "lastseat: %s\n", gameError.c_str());
+    if (!game.Opened) {
+        std::fprintf(stderr, "lastseat: %s\n", game.Error.c_str());
         return 1;
     }
-    ConnectToWindow(*session.World);
     steps.Done("game (waited for)");
 
     WindowLoop loop(*window, renderer, session, recorder);
-    loop.Run([&] {
-        steps.Done("first frame");
-        ls::Log::Info(ls::Str("first frame shown ", steps.SinceLaunch(), " s after start"));
-    });
+    loop.Run(
+        [&] {
+            steps.Done("first frame");
+            ls::Log::Info(ls::Str("first frame shown ", steps.SinceLaunch(), " s after start"));
+            // What the first frame need not wait for: game controllers, then the sound card.
+            if (game.Rumble) game.Rumble->Start();
+            sdlStarted.set_value();
+        },
+        game.SteppedFor);
     session.Close();
     return 0;
 }

@@ -12,7 +12,13 @@
 
 namespace ls::desktop {
 
-ControllerRumble::ControllerRumble() {
+ControllerRumble::ControllerRumble(bool start) {
+    if (start) Start();
+}
+
+void ControllerRumble::Start() {
+    if (m_tried) return;
+    m_tried = true;
     m_started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!m_started) Log::Debug(Str("haptics: no game controller support: ", SDL_GetError()));
 }
@@ -53,12 +59,13 @@ bool ControllerRumble::Rumble(float strength, float seconds) {
     return SDL_GameControllerRumble(m_controller, level, level, ms) == 0;
 }
 
-void ConnectDesktopHaptics(World& world) {
+std::shared_ptr<ControllerRumble> ConnectDesktopHaptics(World& world, bool start) {
     auto* services = world.GetSystem<ServicesSystem>();
-    if (!services) return;
-    auto rumble = std::make_shared<ControllerRumble>();
+    if (!services) return nullptr;
+    auto rumble = std::make_shared<ControllerRumble>(start);
     services->GetHaptics().SetRumble(
         [rumble](float strength, float seconds) { rumble->Rumble(strength, seconds); });
+    return rumble;
 }
 
 } // namespace ls::desktop

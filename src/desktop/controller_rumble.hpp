@@ -15,12 +15,16 @@ namespace ls::desktop {
 
 class ControllerRumble {
 public:
-    ControllerRumble();  // starts SDL's game-controller subsystem
+    // Starts SDL's game-controller subsystem, or with `start` false leaves that to Start().
+    explicit ControllerRumble(bool start = true);
     ~ControllerRumble(); // closes the controller and stops the subsystem
     ControllerRumble(const ControllerRumble&) = delete;
     ControllerRumble& operator=(const ControllerRumble&) = delete;
 
-    // Rumbles at `strength` (0..1) for `seconds`. False when no controller could rumble.
+    // Starts SDL's game-controller subsystem, once; on the thread that started SDL's video.
+    void Start();
+    // Rumbles at `strength` (0..1) for `seconds`. False when no controller could rumble (none
+    // connected, or not started yet).
     bool Rumble(float strength, float seconds);
     bool HasController();
 
@@ -28,11 +32,13 @@ private:
     bool Open(); // the first game controller, when the open one is gone
 
     _SDL_GameController* m_controller = nullptr;
+    bool m_tried = false;
     bool m_started = false;
 };
 
-// Hooks the world's Haptics (its ServicesSystem) to a controller rumble. Does nothing for a
-// world without services.
-void ConnectDesktopHaptics(World& world);
+// Hooks the world's Haptics (its ServicesSystem) to a controller rumble and returns the rumble
+// (null for a world without services). With `start` false its SDL side waits for Start(), so the
+// hook can be made on a thread that must not start SDL subsystems; pops until then rumble nothing.
+std::shared_ptr<ControllerRumble> ConnectDesktopHaptics(World& world, bool start = true);
 
 } // namespace ls::desktop

@@ -85,6 +85,22 @@ TEST(ControllerRumble, PopRumblesAConnectedControllerAndNothingWithout) {
     EXPECT_NEAR(log.Low, Haptics::PopStrength * 0xFFFF, 2);
     EXPECT_EQ(log.High, log.Low);
 
+    // Hooked up where SDL must not start (the game's own thread, as the window does): pops
+    // rumble nothing until the rumble is started, then they do.
+    World early;
+    InstallPlatformSystems(early);
+    const auto deferred = ConnectDesktopHaptics(early, false);
+    ASSERT_TRUE(deferred);
+    Haptics& earlyHaptics = early.GetSystem<ServicesSystem>()->GetHaptics();
+    earlyHaptics.Initialize();
+    earlyHaptics.Pop();
+    EXPECT_FALSE(deferred->HasController());
+    EXPECT_EQ(log.Calls, 1);
+    deferred->Start();
+    EXPECT_TRUE(deferred->Rumble(0.3f, 0.05f));
+    EXPECT_EQ(log.Calls, 2);
+    EXPECT_NEAR(log.Low, 0.3f * 0xFFFF, 2);
+
     // Unplugged during play: the next pop finds nothing and does no harm.
     EXPECT_TRUE(rumble.Rumble(2.0f, 0.05f)); // strength is clamped to full
     EXPECT_EQ(log.High, 0xFFFF);
