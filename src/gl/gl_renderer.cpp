@@ -114,25 +114,58 @@ void HalveR8(const std::vector<uint8_t>& src, int w, int h, std::vector<uint8_t>
     }
 }
 
-// A primitive's corners shared by the facets that meet there: the lighting takes each facet's
-// normal from its own plane (see the mesh shader), so a corner is shaded once, not once for every
-// facet around it. A software rasteriser shades vertices on the calling thread: this is a third
-// of the work.
+// A primitive's corners shared by the facets that meet there, so a corner is shaded once, not
+// once for every facet around it (a software rasteriser shades vertices on the calling thread).
+// Each triangle ends on a corner that carries its facet's normal: the mesh shader lights a facet
+// by the corner a flat output is taken from, the last. A facet that finds no free corner of its
+// own gets a copy of one.
+struct FacetVertex {
+    glm::vec3 Position;
+    glm::vec3 Normal;
+};
 struct WeldedMesh {
-    std::vector<glm::vec3> Positions;
+    std::vector<FacetVertex> Vertices;
     std::vector<uint16_t> Indices;
 };
 WeldedMesh Weld(const MeshData& data) {
     WeldedMesh out;
     std::vector<uint16_t> index(data.Vertices.size());
+    std::vector<bool> hasNormal;
     for (size_t i = 0; i < data.Vertices.size(); ++i) {
         const glm::vec3 p = data.Vertices[i].Position;
-        const auto found = std::find(out.Positions.begin(), out.Positions.end(), p);
-        index[i] = uint16_t(found - out.Positions.begin());
-        if (found == out.Positions.end()) out.Positions.push_back(p);
+        const auto found = std::find_if(out.Vertices.begin(), out.Vertices.end(),
+                                        [&](const FacetVertex& v) { return v.Position == p; });
+        index[i] = uint16_t(found - out.Vertices.begin());
+        if (found == out.Vertices.end()) {
+            out.Vertices.push_back({p, glm::vec3(0)});
+            hasNormal.push_back(false);
+        }
     }
-    for (uint16_t i : data.Indices)
-        out.Indices.push_back(index[i]);
+    const auto sameFacet = [](glm::vec3 a, glm::vec3 b) { return glm::dot(a, b) > 0.9999f; };
+    for (size_t t = 0; t + 2 < data.Indices.size(); t += 3) {
+        const glm::vec3 normal = data.Vertices[data.Indices[t]].Normal;
+        uint16_t corner[3];
+        for (size_t k = 0; k < 3; ++k)
+            corner[k] = index[data.Indices[t + k]];
+        int last = -1;
+        for (int k = 0; k < 3 && last < 0; ++k)
+            if (hasNormal[corner[k]] && sameFacet(out.Vertices[corner[k]].Normal, normal)) last = k;
+        for (int k = 0; k < 3 && last < 0; ++k)
+            if (!hasNormal[corner[k]]) {
+                hasNormal[corner[k]] = true;
+                out.Vertices[corner[k]].Normal = normal;
+                last = k;
+            }
+        if (last < 0) {
+            out.Vertices.push_back({out.Vertices[corner[2]].Position, normal});
+            hasNormal.push_back(true);
+            corner[2] = uint16_t(out.Vertices.size() - 1);
+            last = 2;
+        }
+        // Turned round, not reordered, so the winding stays.
+        for (int k = 1; k <= 3; ++k)
+            out.Indices.push_back(corner[(last + k) % 3]);
+    }
     return out;
 }
 
@@ -280,10 +313,12 @@ void GlRenderer::Impl::CreatePrimitiveMeshes() {
         glBindVertexArray(m.Vao);
         glGenBuffers(1, &m.Vbo);
         glBindBuffer(GL_ARRAY_BUFFER, m.Vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(welded.Positions.size() * sizeof(glm::vec3)),
-                     welded.Positions.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(welded.Vertices.size() * sizeof(FacetVertex)),
+                     welded.Vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        PointFloats(0, 3, sizeof(glm::vec3), 0);
+        PointFloats(0, 3, sizeof(FacetVertex), offsetof(FacetVertex, Position));
+        glEnableVertexAttribArray(1);
+        PointFloats(1, 3, sizeof(FacetVertex), offsetof(FacetVertex, Normal));
         glGenBuffers(1, &m.Ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.Ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(welded.Indices.size() * sizeof(uint16_t)),

@@ -25,44 +25,50 @@ namespace {
     "    return clamp((sdf - 0.5) / w + 0.5, 0.0, 1.0);\n"                                         \
     "}\n"
 
-// Each facet is lit by the normal of its own plane, taken from how the position changes across
-// the screen: the corners are shared by the facets around them and carry no normal.
+// Each facet is lit once, in the vertex shader, by the normal its last corner carries (the
+// corner a flat output takes its value from): a pixel only adds the fog. The normal goes to the
+// world by the model matrix's cofactors, which keep it square to the facet under any scale, and
+// is turned to the camera: that covers both sides of a plane or quad.
 const ShaderSource g_mesh{"mesh",
                           R"(precision highp float;
 layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir; // the way the light travels, normalised
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec3 vWorldPos;
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vec3 m0 = aModel0.xyz, m1 = aModel1.xyz, m2 = aModel2.xyz;
+    vec3 n = cross(m1, m2) * aNormal.x + cross(m2, m0) * aNormal.y + cross(m0, m1) * aNormal.z;
+    n *= inversesqrt(max(dot(n, n), 1e-30));
+    // The side that is seen: the outside of a closed shape (its back faces are culled), and
+    // whichever side of a plane or quad faces the camera.
+    if (dot(n, uCameraPos - world.xyz) < 0.0) n = -n;
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 lit = aColor.rgb * (uAmbient + uLightColor * diffuse);
+    // Sunlit tops go past 1; scaling the whole colour down keeps its hue where clipping each
+    // channel would bleach a beige footpath to white.
+    lit /= max(1.0, max(lit.r, max(lit.g, lit.b)));
     vWorldPos = world.xyz;
-    vColor = aColor;
+    vColor = vec4(lit, aColor.a);
     gl_Position = uViewProjection * world;
 }
 )",
                           R"(precision highp float;
 in vec3 vWorldPos;
-in vec4 vColor;
-uniform vec3 uLightDir; // the way the light travels, normalised
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+flat in vec4 vColor;
 )" LS_FOG_GLSL R"(layout(location = 0) out vec4 fragColor;
 void main() {
-    vec3 n = normalize(cross(dFdx(vWorldPos), dFdy(vWorldPos)));
-    // The side that is seen: the outside of a closed shape (its back faces are culled), and
-    // whichever side of a plane or quad faces the camera.
-    if (dot(n, uCameraPos - vWorldPos) < 0.0) n = -n;
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
-    // Sunlit tops go past 1; scaling the whole colour down keeps its hue where clipping each
-    // channel would bleach a beige footpath to white.
-    lit /= max(1.0, max(lit.r, max(lit.g, lit.b)));
-    fragColor = vec4(ApplyFog(lit, vWorldPos), vColor.a);
+    fragColor = vec4(ApplyFog(vColor.rgb, vWorldPos), vColor.a);
 }
 )"};
 

@@ -173,6 +173,37 @@ TEST(GlRenderer, StreetLooksRightFromTheCamera) {
     EXPECT_EQ(stats.DrawCalls, 3);
 }
 
+// A facet is lit by its own plane's normal whatever the model matrix does to it: a box turned
+// and then stretched along Z has faces no longer square to each other, and turning its face
+// normals by the matrix alone would light them wrongly.
+TEST(GlRenderer, SkewedShapesAreLitByTheirFacetsPlanes) {
+    constexpr int W = 360, H = 640;
+    LS_REQUIRE_GL(gl, GlApi::Desktop, W, H);
+    RenderFrame f;
+    f.camera = StreetCamera();
+    f.fog.enabled = false;
+    f.light.direction = {0.3f, -0.2f, 1};
+    const glm::mat4 skew = glm::scale(glm::translate(glm::mat4(1), {0, 1.5f, 8}), {1, 1, 3}) *
+                           glm::rotate(glm::mat4(1), glm::radians(40.0f), glm::vec3(0, 1, 0));
+    for (const glm::mat4& model : {skew, skew * glm::scale(glm::mat4(1), {-1, 1, 1})}) {
+        f.meshes = {{PrimitiveMesh::Box, model * glm::scale(glm::mat4(1), glm::vec3(2)), Road}};
+        gl->Renderer.Draw(f, W, H);
+        const std::vector<uint8_t> image = gl->Context->ReadRgba();
+        // The face whose local normal is -Z, probed at its middle.
+        const glm::vec3 centre(model * glm::vec4(0, 0, -1, 1));
+        const glm::vec3 trueNormal =
+            glm::normalize(glm::cross(glm::vec3(model[1]), glm::vec3(model[0])));
+        const glm::vec3 naive = glm::normalize(glm::vec3(model * glm::vec4(0, 0, -1, 0)));
+        const glm::vec3 seen =
+            glm::dot(trueNormal, f.camera.position - centre) < 0 ? -trueNormal : trueNormal;
+        ASSERT_FALSE(Near(ToRgb(Lit(Road, seen, f.light)),
+                          ToRgb(Lit(Road, glm::dot(naive, seen) < 0 ? -naive : naive, f.light)),
+                          8));
+        const glm::ivec2 px = Project(f, centre, W, H);
+        EXPECT_TRUE(Near(PixelAt(image, W, px.x, px.y), ToRgb(Lit(Road, seen, f.light)), 3));
+    }
+}
+
 TEST(GlRenderer, CanvasKeepsItsShapeInAnyWindow) {
     struct Case {
         int W, H;
