@@ -9,7 +9,8 @@
 //   BM_Raise*            a raise to 10 handlers that are components (through a member function
 //                        pointer, and by name as the game subscribes), and the plain loop over
 //                        std::function it should stay close to; ...AgainstStdFunction times
-//                        both over the same handlers and reports their ratio
+//                        both over the same handlers and reports their ratio (Mixed: handlers
+//                        of two classes in turn, so none shares its function with the next)
 //   BM_PositionTweens    10,000 position tweens stepped through World::Step
 #include <algorithm>
 #include <chrono>
@@ -206,21 +207,36 @@ void BM_RaiseStdFunctionLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_RaiseStdFunctionLoop);
 
+class OtherHandler : public ls::Component {
+    LS_OBJECT_INLINE(OtherHandler, ls::Component, "BenchOtherHandler")
+public:
+    void OnEvent() { Calls += 2; }
+    long Calls = 0;
+};
+
 // The raise and the std::function loop over the very same ten handlers, timed in turns within
 // each iteration: where the objects happen to lie in memory is the same for both, so the ratio
-// counter compares like with like.
-void BM_RaiseByNameAgainstStdFunction(benchmark::State& state) {
+// counter compares like with like. With `mixed`, the handlers alternate between two classes, so
+// no two handlers in a row share a function.
+template <bool mixed> void RaiseAgainstStdFunction(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr int kRounds = 1000;
     ls::World world;
     ls::Event<> event;
     std::vector<std::function<void()>> listeners;
-    std::vector<Handler*> handlers;
+    long* firstCalls = nullptr;
     for (int i = 0; i < 10; ++i) {
-        Handler* h = &world.CreateGameObject("handler").AddComponent<Handler>();
-        handlers.push_back(h);
-        event.Subscribe<&Handler::OnEvent>(h);
-        listeners.push_back([h] { h->OnEvent(); });
+        ls::GameObject& go = world.CreateGameObject("handler");
+        if (mixed && i % 2 == 1) {
+            auto* h = &go.AddComponent<OtherHandler>();
+            event.Subscribe<&OtherHandler::OnEvent>(h);
+            listeners.push_back([h] { h->OnEvent(); });
+        } else {
+            auto* h = &go.AddComponent<Handler>();
+            if (!firstCalls) firstCalls = &h->Calls;
+            event.Subscribe<&Handler::OnEvent>(h);
+            listeners.push_back([h] { h->OnEvent(); });
+        }
     }
     std::vector<double> raise, loop;
     for (auto _ : state) {
@@ -239,12 +255,19 @@ void BM_RaiseByNameAgainstStdFunction(benchmark::State& state) {
         raise.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count() / kRounds);
         loop.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count() / kRounds);
     }
-    benchmark::DoNotOptimize(handlers.front()->Calls);
+    benchmark::DoNotOptimize(*firstCalls);
     state.counters["raise_ns"] = Median(raise);
     state.counters["std_function_ns"] = Median(loop);
     state.counters["ratio"] = Median(raise) / std::max(Median(loop), 1e-9);
 }
+void BM_RaiseByNameAgainstStdFunction(benchmark::State& state) {
+    RaiseAgainstStdFunction<false>(state);
+}
 BENCHMARK(BM_RaiseByNameAgainstStdFunction);
+void BM_RaiseMixedAgainstStdFunction(benchmark::State& state) {
+    RaiseAgainstStdFunction<true>(state);
+}
+BENCHMARK(BM_RaiseMixedAgainstStdFunction);
 
 void BM_PositionTweens(benchmark::State& state) {
     const int count = 10000;

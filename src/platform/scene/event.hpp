@@ -3,9 +3,10 @@
 //
 // - Subscribe appends; subscribing the same handler twice makes it run twice.
 //   `Subscribe<&Class::Method>(target)` names the function at compile time: for a target that is
-//   an Object the raise then calls it directly, one call per handler like a loop over
-//   std::function. `Subscribe(target, &Class::Method)` is the same handler (either form
-//   unsubscribes the other), called through a member function pointer.
+//   an Object the raise then calls it directly, and handlers of that one function subscribed
+//   one after another (every rival's bot, say) are walked in one loop that calls it directly.
+//   `Subscribe(target, &Class::Method)` is the same handler (either form unsubscribes the
+//   other), called through a member function pointer.
 // - Unsubscribe removes the most recently added equal handler; an unknown one is ignored.
 // - Raise calls the handlers in subscription order on the list as it stood when the raise
 //   began: handlers added or removed meanwhile take part from the next raise on. The list is
@@ -29,30 +30,31 @@ public:
     Event& operator=(const Event&) = delete;
     ~Event() { Release(m_list); }
 
-    template <class C> void Subscribe(C* target, void (C::*fn)(Args...)) {
-        Handler h = Make(target, fn);
-        Writable().items.push_back(h);
-    }
+    template <class C> void Subscribe(C* target, void (C::*fn)(Args...)) { Add(Make(target, fn)); }
     template <auto Fn, class C> void Subscribe(C* target) {
         using Owner = typename MemberOf<decltype(Fn)>::Class;
         static_assert(std::is_base_of_v<Owner, C>, "the function is not one of the target's");
         Owner* owner = target;
         Handler h = Make(owner, Fn);
-        if constexpr (std::is_base_of_v<Object, Owner>)
-            h.direct = [](Object* o, Args... a) { (static_cast<Owner*>(o)->*Fn)(a...); };
-        Writable().items.push_back(h);
+        if constexpr (std::is_base_of_v<Object, Owner>) {
+            h.one = &CallByName<Owner, Fn>;
+            h.many = &WalkByName<Owner, Fn>;
+        }
+        Add(h);
     }
     template <auto Fn, class C> void Unsubscribe(C* target) {
         using Owner = typename MemberOf<decltype(Fn)>::Class;
         Unsubscribe(static_cast<Owner*>(target), Fn);
     }
     template <class C> void Unsubscribe(C* target, void (C::*fn)(Args...)) {
-        Handler h = Make(target, fn);
         if (!m_list) return;
-        auto& items = m_list->items;
+        const Handler h = Make(target, fn);
+        const auto& items = m_list->items;
         for (size_t i = items.size(); i-- > 0;) {
             if (items[i].SameAs(h)) {
-                Writable().items.erase(Writable().items.begin() + std::ptrdiff_t(i));
+                List& list = Writable();
+                list.items.erase(list.items.begin() + std::ptrdiff_t(i));
+                list.Plan();
                 return;
             }
         }
@@ -67,77 +69,145 @@ public:
         List* snapshot = m_list;
         if (!snapshot) return;
         ++snapshot->refs; // keeps this exact list alive and unchanged while we walk it
-        const Handler* h = snapshot->items.data();
-        const Handler* const end = h + snapshot->items.size();
-        // One try around the walk rather than one per handler: a failing handler is logged and
-        // the walk goes on after it.
-        while (h != end) {
+        const Step* s = snapshot->steps.data();
+        const Step* const end = s + snapshot->steps.size();
+        while (s != end) {
+            const Step* at = s; // the step being taken, for the log
+            // One try around the walk rather than one per step. A step of one handler lets its
+            // failure out to be logged here; a step of several logs its own and goes on.
             try {
-                for (; h != end; ++h) {
-                    if (h->direct) {
-                        if (detail::IsStillLive(h->handle)) h->direct(h->object, args...);
-                    } else if (h->method) {
-                        if (detail::IsStillLive(h->handle)) (h->object->*h->method)(args...);
-                    } else if (!h->object || detail::IsStillLive(h->handle)) {
-                        h->thunk(h->target, h->fn, args...);
-                    }
+                // Four steps a turn: a quarter of the loop's jumps.
+                for (; end - s >= 4; s += 4) {
+                    at = s;
+                    s[0].call(s[0].first, s[0].last, args...);
+                    at = s + 1;
+                    s[1].call(s[1].first, s[1].last, args...);
+                    at = s + 2;
+                    s[2].call(s[2].first, s[2].last, args...);
+                    at = s + 3;
+                    s[3].call(s[3].first, s[3].last, args...);
+                }
+                for (; s != end; ++s) {
+                    at = s;
+                    s->call(s->first, s->last, args...);
                 }
             } catch (...) {
-                LogCurrentException(h->object, "event handler");
-                ++h;
+                LogCurrentException(at->first->Owner(), "event handler");
+                s = at + 1;
             }
         }
         Release(snapshot);
     }
 
 private:
-    using Thunk = void (*)(void*, const unsigned char*, Args...);
-    using Method = void (Object::*)(Args...);
-    using Direct = void (*)(Object*, Args...);
     template <class F> struct MemberOf;
     template <class C> struct MemberOf<void (C::*)(Args...)> { using Class = C; };
+    using Method = void (Object::*)(Args...);
+    struct Handler;
+    // Calls the live handlers in [first, last).
+    using Call = void (*)(const Handler* first, const Handler* last, Args...);
     struct Handler {
-        // A handler on an Object is its member function seen as one of Object's, called
-        // directly; others go through a thunk that knows their class.
-        // What a raise reads first, together.
-        Object* object = nullptr; // also for liveness and logs
-        Direct direct = nullptr;  // set by Subscribe<&Class::Method>: calls it by name
-        ObjectHandle handle;
-        Method method = nullptr; // also what an unsubscribe compares
-        void* target = nullptr;
+        ObjectHandle handle;    // the Object's; none (index 0) for a target that is no Object
+        void* target = nullptr; // an Object stored as Object*, else the target itself
+        Call one = nullptr;     // calls this handler alone
+        Call many = nullptr;    // walks several handlers of this one function (named ones)
+        // The member function, as one of Object's for an Object: what an unsubscribe compares,
+        // and what the pointer form calls.
         alignas(8) unsigned char fn[16] = {};
-        Thunk thunk = nullptr;
-        bool SameAs(const Handler& o) const {
-            if (method || o.method) return object == o.object && method == o.method;
-            return target == o.target && thunk == o.thunk && std::memcmp(fn, o.fn, sizeof fn) == 0;
+
+        bool OnObject() const { return handle.index != 0; }
+        const Object* Owner() const {
+            return OnObject() ? static_cast<const Object*>(target) : nullptr;
         }
+        bool SameAs(const Handler& o) const {
+            // An Object's handler is the same whichever form made it; a plain target's is the
+            // same only through the same class (its call).
+            return target == o.target && OnObject() == o.OnObject() &&
+                   (OnObject() || one == o.one) && std::memcmp(fn, o.fn, sizeof fn) == 0;
+        }
+    };
+    // What a raise does, in order: one handler, or a row of handlers of one named function.
+    struct Step {
+        Call call;
+        const Handler* first;
+        const Handler* last;
     };
     struct List {
         int refs = 1;
         std::vector<Handler> items;
+        std::vector<Step> steps; // points into items: made again whenever they change
+        void Plan() {
+            steps.clear();
+            const Handler* h = items.data();
+            const Handler* const end = h + items.size();
+            while (h != end) {
+                const Handler* next = h + 1;
+                if (h->many)
+                    while (next != end && next->many == h->many)
+                        ++next;
+                steps.push_back({next - h > 1 ? h->many : h->one, h, next});
+                h = next;
+            }
+        }
     };
+
+    static bool IsLive(const Handler& h) { return detail::IsStillLive(h.handle); }
+    template <class Owner, auto Fn>
+    static void CallByName(const Handler* h, const Handler*, Args... a) {
+        if (IsLive(*h)) [[likely]]
+            (static_cast<Owner*>(static_cast<Object*>(h->target))->*Fn)(a...);
+    }
+    // A failing handler is logged and the walk goes on after it.
+    template <class Owner, auto Fn>
+    static void WalkByName(const Handler* h, const Handler* last, Args... a) {
+        while (h != last) {
+            try {
+                for (; h != last; ++h)
+                    if (IsLive(*h)) [[likely]]
+                        (static_cast<Owner*>(static_cast<Object*>(h->target))->*Fn)(a...);
+            } catch (...) {
+                LogCurrentException(h->Owner(), "event handler");
+                ++h;
+            }
+        }
+    }
+    static void CallMethod(const Handler* h, const Handler*, Args... a) {
+        if (!IsLive(*h)) return;
+        Method m;
+        std::memcpy(&m, h->fn, sizeof(Method));
+        (static_cast<Object*>(h->target)->*m)(a...);
+    }
+    template <class C> static void CallPlain(const Handler* h, const Handler*, Args... a) {
+        void (C::*f)(Args...);
+        std::memcpy(&f, h->fn, sizeof f);
+        (static_cast<C*>(h->target)->*f)(a...);
+    }
 
     template <class C> static Handler Make(C* target, void (C::*fn)(Args...)) {
         Handler h;
         if constexpr (std::is_base_of_v<Object, C>) {
             // Called on the object it was taken from, whose class declares it: well defined.
-            h.object = target;
-            h.method = static_cast<Method>(fn);
-            h.handle = static_cast<const Object*>(target)->Handle();
+            const Object* object = target;
+            const Method method = static_cast<Method>(fn);
+            static_assert(sizeof(Method) <= sizeof h.fn, "member function pointer too large");
+            h.handle = object->Handle();
+            h.target = static_cast<Object*>(target);
+            std::memcpy(h.fn, &method, sizeof(Method));
+            h.one = &CallMethod;
         } else {
-            using Fn = void (C::*)(Args...);
-            static_assert(sizeof(Fn) <= 16, "member function pointer too large");
+            static_assert(sizeof(fn) <= sizeof h.fn, "member function pointer too large");
             h.target = target;
-            std::memcpy(h.fn, &fn, sizeof(Fn));
-            h.thunk = [](void* t, const unsigned char* raw, Args... a) {
-                Fn f;
-                std::memcpy(&f, raw, sizeof(Fn));
-                (static_cast<C*>(t)->*f)(a...);
-            };
+            std::memcpy(h.fn, &fn, sizeof(fn));
+            h.one = &CallPlain<C>;
         }
         return h;
     }
 
+    void Add(const Handler& h) {
+        List& list = Writable();
+        list.items.push_back(h);
+        list.Plan();
+    }
     // The list to change: ours when no raise holds it, else a fresh copy.
     List& Writable() {
         if (!m_list)
@@ -145,6 +215,7 @@ private:
         else if (m_list->refs > 1) {
             List* copy = new List();
             copy->items = m_list->items;
+            copy->Plan();
             Release(m_list);
             m_list = copy;
         }

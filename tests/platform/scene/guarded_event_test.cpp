@@ -199,4 +199,40 @@ TEST_F(Event, DeadHandlersAreSkippedAndFailuresLoggedWhileTheRaiseGoesOn) {
     EXPECT_EQ(ls::RepeatedCallbackErrors(&b, "event handler"), 1);
 }
 
+// Handlers of one named function in a row are walked together; the rules hold inside the row.
+TEST_F(Event, ARowOfOneNamedFunctionKeepsEveryRule) {
+    ls::LogCapture log;
+    QuietConsole quiet;
+    Listener& a = Add("a");
+    Listener& b = Add("b");
+    Listener& doomed = Add("doomed");
+    Listener& c = Add("c");
+    Listener& d = Add("d");
+    for (Listener* l : {&a, &b, &doomed, &c})
+        event.Subscribe<&Listener::OnValue>(l);
+    event.Subscribe(&d, &Listener::OnValue); // the pointer form ends the row
+    event.Subscribe<&Listener::OnValue>(&a);
+    b.Then = [] { throw std::runtime_error("boom"); };
+    world.DestroyImmediate(doomed.GetGameObject());
+
+    EXPECT_EQ(RaiseAndTake(1), (Strings{"a1", "b1", "c1", "d1", "a1"}));
+    EXPECT_EQ(RaiseAndTake(2), (Strings{"a2", "b2", "c2", "d2", "a2"}));
+    EXPECT_EQ(log.Count(ls::LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(ls::LogLevel::Error, "on 'b': boom"), 1);
+    EXPECT_EQ(ls::RepeatedCallbackErrors(&b, "event handler"), 1);
+
+    // Changed from inside the row: the raise goes on with the row as it was.
+    b.Then = nullptr;
+    a.Then = [&] {
+        event.Unsubscribe<&Listener::OnValue>(&c);
+        event.Subscribe<&Listener::OnValue>(&d); // joins the last row from the next raise
+        a.Then = nullptr;
+    };
+    EXPECT_EQ(RaiseAndTake(3), (Strings{"a3", "b3", "c3", "d3", "a3"}));
+    EXPECT_EQ(RaiseAndTake(4), (Strings{"a4", "b4", "d4", "a4", "d4"}));
+    event.Unsubscribe(&d, &Listener::OnValue); // the most recent: the named one
+    event.Unsubscribe<&Listener::OnValue>(&b);
+    EXPECT_EQ(RaiseAndTake(5), (Strings{"a5", "d5", "a5"}));
+}
+
 } // namespace
