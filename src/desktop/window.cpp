@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 #include <stb/stb_image.h>
 
@@ -53,39 +55,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
     std::unique_ptr<Window> w(new Window());
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.Hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    // On X11, SDL reaches GL through GLX unless told otherwise, and GLX first makes a context
-    // only to read its extensions; through EGL the window stands tens of milliseconds sooner (a
-    // software driver loads itself once, not twice). EGL first, then GLX for a display without
-    // it. A choice made by the user (SDL_VIDEO_X11_FORCE_EGL) is kept.
-    const bool userChose = SDL_GetHint(SDL_HINT_VIDEO_X11_FORCE_EGL) != nullptr;
-    for (const char* egl : {"1", "0"}) {
-        if (!userChose) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl);
-        w->m_window =
-            SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.Width, options.Height, flags);
-        if (w->m_window) w->m_context = SDL_GL_CreateContext(w->m_window);
-        if (w->m_context) break;
-        error = std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError();
-        if (w->m_window) SDL_DestroyWindow(w->m_window);
-        w->m_window = nullptr;
-        SDL_GL_UnloadLibrary();
-        if (userChose) break;
-    }
-    if (!w->m_context) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // Failing, the window's destructor stops SDL's video again.
+    if (!w->OpenThroughEgl(options, flags) && !w->OpenThroughSdl(options, flags, error))
         return nullptr;
-    }
     if (options.Samples > 1 && !IsSoftwareRenderer()) {
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
@@ -95,20 +70,155 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     error.clear();
     if (!options.IconFile.empty()) w->m_hasIcon = SetIcon(w->m_window, options.IconFile);
     w->m_fullscreen = options.Fullscreen;
-    // Adaptive vsync first (it tears rather than halves the rate on a late frame), then plain.
-    w->m_vsync =
-        options.VSync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
-    if (!options.VSync) SDL_GL_SetSwapInterval(0);
+    if (w->m_egl.Display) {
+        w->m_vsync = options.VSync && eglSwapInterval(w->m_egl.Display, 1);
+        if (!options.VSync) eglSwapInterval(w->m_egl.Display, 0);
+    } else {
+        // Adaptive vsync first (it tears rather than halves the rate on a late frame), then plain.
+        w->m_vsync =
+            options.VSync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+        if (!options.VSync) SDL_GL_SetSwapInterval(0);
+    }
     return w;
 }
 
+bool Window::OpenThroughEgl(const WindowOptions& options, Uint32 flags) {
+    // X11 only, and not when the user asked SDL for GLX.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return false;
+    if (SDL_GetHint(SDL_HINT_VIDEO_X11_FORCE_EGL) &&
+        !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE))
+        return false;
+    if (!epoxy_has_egl()) return false;
+    std::string why;
+    if (OpenEglWindow(options, flags, why)) return true;
+    ls::Log::Debug("window: no GL through EGL (" + why + "); asking SDL");
+    CloseEgl();
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+    return false;
+}
+
+bool Window::OpenEglWindow(const WindowOptions& options, Uint32 flags, std::string& why) {
+    // Asked for only what the library has: a call it has not is fatal through epoxy.
+    if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_base") ||
+        !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_x11"))
+        return (why = "no X11 platform"), false;
+    // A connection to the display of EGL's own, so none of this waits on SDL's.
+    EGLDisplay display =
+        eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_KHR, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY) return (why = "no display"), false;
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(display, &major, &minor)) return (why = "no driver"), false;
+    m_egl.Display = display;
+    if (epoxy_egl_version(display) < 15 &&
+        !epoxy_has_egl_extension(display, "EGL_KHR_create_context"))
+        return (why = "no versioned contexts"), false;
+    if (!eglBindAPI(EGL_OPENGL_API)) return (why = "no desktop OpenGL"), false;
+    // Opaque (no alpha: a compositor would show the desktop through it), 8 bits a channel, a
+    // 24-bit depth buffer, a window the display can show.
+    const EGLint wanted[] = {EGL_SURFACE_TYPE,
+                             EGL_WINDOW_BIT,
+                             EGL_RENDERABLE_TYPE,
+                             EGL_OPENGL_BIT,
+                             EGL_RED_SIZE,
+                             8,
+                             EGL_GREEN_SIZE,
+                             8,
+                             EGL_BLUE_SIZE,
+                             8,
+                             EGL_DEPTH_SIZE,
+                             24,
+                             EGL_NONE};
+    EGLConfig configs[64];
+    EGLint count = 0;
+    if (!eglChooseConfig(display, wanted, configs, 64, &count)) count = 0;
+    EGLConfig config = nullptr;
+    EGLint visual = 0;
+    for (EGLint i = 0; i < count && !config; ++i) {
+        EGLint alpha = 0, samples = 0, id = 0;
+        eglGetConfigAttrib(display, configs[i], EGL_ALPHA_SIZE, &alpha);
+        eglGetConfigAttrib(display, configs[i], EGL_SAMPLES, &samples);
+        eglGetConfigAttrib(display, configs[i], EGL_NATIVE_VISUAL_ID, &id);
+        if (alpha == 0 && samples == 0 && id != 0) config = configs[i], visual = id;
+    }
+    if (!config) return (why = "no opaque 8-bit window config"), false;
+    const EGLint version[] = {EGL_CONTEXT_MAJOR_VERSION,
+                              3,
+                              EGL_CONTEXT_MINOR_VERSION,
+                              3,
+                              EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                              EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                              EGL_NONE};
+    m_egl.Context = eglCreateContext(display, config, EGL_NO_CONTEXT, version);
+    if (!m_egl.Context) return (why = "no OpenGL 3.3 core context"), false;
+
+    // The window in the visual the config draws in; SDL's own GL stays unloaded.
+    const char* userVisual = SDL_GetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+    const std::string savedVisual = userVisual ? userVisual : "";
+    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
+    m_window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, options.Width, options.Height, flags);
+    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, userVisual ? savedVisual.c_str() : nullptr);
+    if (!m_window) return (why = std::string("no window: ") + SDL_GetError()), false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return (why = "no X11 window"), false;
+    m_egl.Surface =
+        eglCreateWindowSurface(display, config, (EGLNativeWindowType)info.info.x11.window, nullptr);
+    if (!m_egl.Surface) return (why = "no window surface"), false;
+    if (!eglMakeCurrent(display, m_egl.Surface, m_egl.Surface, m_egl.Context))
+        return (why = "the context would not start"), false;
+    return true;
+}
+
+void Window::CloseEgl() {
+    if (!m_egl.Display) return;
+    eglMakeCurrent(m_egl.Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (m_egl.Surface) eglDestroySurface(m_egl.Display, m_egl.Surface);
+    if (m_egl.Context) eglDestroyContext(m_egl.Display, m_egl.Context);
+    eglTerminate(m_egl.Display);
+    m_egl = {};
+}
+
+bool Window::OpenThroughSdl(const WindowOptions& options, Uint32 flags, std::string& error) {
+    flags |= SDL_WINDOW_OPENGL;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    // On X11, SDL reaches GL through GLX unless told otherwise, and GLX first makes a context
+    // only to read its extensions. EGL first, then GLX for a display without it. A choice made
+    // by the user (SDL_VIDEO_X11_FORCE_EGL) is kept.
+    const bool userChose = SDL_GetHint(SDL_HINT_VIDEO_X11_FORCE_EGL) != nullptr;
+    for (const char* egl : {"1", "0"}) {
+        if (!userChose) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl);
+        m_window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, options.Width, options.Height, flags);
+        if (m_window) m_context = SDL_GL_CreateContext(m_window);
+        if (m_context) return true;
+        error = std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError();
+        if (m_window) SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+        SDL_GL_UnloadLibrary();
+        if (userChose) break;
+    }
+    return false;
+}
+
 Window::~Window() {
-    if (m_context) {
-        SDL_GL_MakeCurrent(m_window, m_context);
+    if (m_context || m_egl.Context) {
+        MakeCurrent();
         if (m_lastFrame) glDeleteSync(static_cast<GLsync>(m_lastFrame));
         DeleteMultisampleTarget();
-        SDL_GL_DeleteContext(m_context);
     }
+    if (m_context) SDL_GL_DeleteContext(m_context);
+    CloseEgl(); // before the window its surface shows in
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -180,7 +290,10 @@ void Window::EndFrame() {
 }
 
 void Window::SwapBuffers() {
-    SDL_GL_SwapWindow(m_window);
+    if (m_egl.Display)
+        eglSwapBuffers(m_egl.Display, m_egl.Surface);
+    else
+        SDL_GL_SwapWindow(m_window);
     // The previous frame must be done before this one is queued behind it.
     if (m_lastFrame) {
         auto* previous = static_cast<GLsync>(m_lastFrame);
@@ -192,7 +305,10 @@ void Window::SwapBuffers() {
 
 glm::ivec2 Window::DrawableSize() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    if (m_egl.Display)
+        SDL_GetWindowSizeInPixels(m_window, &w, &h);
+    else
+        SDL_GL_GetDrawableSize(m_window, &w, &h);
     return {w, h};
 }
 
@@ -209,7 +325,10 @@ void Window::SetFullscreen(bool fullscreen) {
 }
 
 void Window::MakeCurrent() {
-    SDL_GL_MakeCurrent(m_window, m_context);
+    if (m_egl.Display)
+        eglMakeCurrent(m_egl.Display, m_egl.Surface, m_egl.Surface, m_egl.Context);
+    else
+        SDL_GL_MakeCurrent(m_window, m_context);
 }
 
 } // namespace ls::desktop

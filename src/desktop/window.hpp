@@ -8,6 +8,7 @@
 // BeginFrame and EndFrame, on a hardware renderer only: a software rasteriser multisamples at a
 // few frames a second, so there the frame goes straight into the window.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,11 +68,23 @@ public:
 
 private:
     Window() = default;
+    // On X11 the context is made through EGL by the window itself: SDL's GL loading would first
+    // make a GLX context only to read its extensions, and load the driver a second time. False
+    // (and nothing left open) where that is not possible; then SDL makes it.
+    bool OpenThroughEgl(const WindowOptions& options, uint32_t flags);
+    bool OpenEglWindow(const WindowOptions& options, uint32_t flags, std::string& why);
+    void CloseEgl();
+    bool OpenThroughSdl(const WindowOptions& options, uint32_t flags, std::string& error);
     bool SizeMultisampleTarget(glm::ivec2 size);
     void DeleteMultisampleTarget();
 
     SDL_Window* m_window = nullptr;
-    void* m_context = nullptr; // SDL_GLContext
+    void* m_context = nullptr;   // SDL_GLContext, when SDL made the context
+    struct Egl {                 // when the window made it through EGL
+        void* Display = nullptr; // EGLDisplay, EGLSurface, EGLContext
+        void* Surface = nullptr;
+        void* Context = nullptr;
+    } m_egl;
     bool m_fullscreen = false;
     bool m_vsync = false;
     bool m_hasIcon = false;
