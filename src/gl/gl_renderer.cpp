@@ -61,15 +61,8 @@ public:
             m_planes[i] = length > 0 ? planes[i] / length : glm::vec4(0, 0, 0, 1);
         }
     }
-    // False only when a sphere of `unitRadius` around the model's origin, scaled by it, lies
-    // wholly outside one plane.
-    bool MayShow(const glm::mat4& model, float unitRadius) const {
-        const float scale =
-            std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
-                                glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
-                                glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
-        const glm::vec3 centre(model[3]);
-        const float radius = unitRadius * scale;
+    // False only when the sphere lies wholly outside one plane.
+    bool MayShow(glm::vec3 centre, float radius) const {
         for (const glm::vec4& p : m_planes)
             if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
         return true;
@@ -77,6 +70,48 @@ public:
 
 private:
     glm::vec4 m_planes[6];
+};
+
+// The longest of the model's axes: a unit sphere around its origin, scaled by it, holds the
+// shape the model places.
+float LargestScale(const glm::mat4& model) {
+    return std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                               glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                               glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+}
+
+// How finely a round shape is drawn: the coarsest form whose outline stays within a pixel of
+// the round one at the size it shows, and the coarsest of all where the fog has turned every
+// pixel of it into the fog's colour (only its outline shows there).
+class DetailChooser {
+public:
+    DetailChooser(const CameraMatrices& camera, float viewportHeight, const FogSettings& fog)
+        : m_eye(camera.Position),
+          m_pixelsAtUnitDistance(0.5f * viewportHeight / std::max(camera.TanHalfFov, 1e-6f)),
+          m_allFog(fog.enabled ? fog.start + std::max(fog.end - fog.start, 1e-3f) : INFINITY) {}
+
+    int For(PrimitiveMesh mesh, glm::vec3 centre, float bound, float scale) const {
+        const int finest = PrimitiveSides(mesh, 0);
+        if (finest == 0) return 0;
+        const float distance = glm::length(centre - m_eye);
+        if (distance - bound > m_allFog) return PrimitiveDetailCount - 1;
+        if (distance <= bound) return 0;
+        // Unit round shapes have radius 0.5; an n-sided outline falls short of the circle by
+        // 1 - cos(pi / n) of it.
+        const float radiusPixels = 0.5f * scale / distance * m_pixelsAtUnitDistance;
+        for (int detail = PrimitiveDetailCount - 1; detail > 0; --detail) {
+            const float shortfall =
+                1.0f - std::cos(3.14159265f / float(PrimitiveSides(mesh, detail)));
+            if (radiusPixels * shortfall <= kOutlinePixels) return detail;
+        }
+        return 0;
+    }
+
+private:
+    static constexpr float kOutlinePixels = 0.75f;
+    glm::vec3 m_eye;
+    float m_pixelsAtUnitDistance;
+    float m_allFog;
 };
 
 void* Offset(size_t bytes) {
@@ -189,7 +224,8 @@ struct GlRenderer::Impl {
         GLsizei IndexCount = 0;
         bool Closed = true;
     };
-    std::array<GpuMesh, PrimitiveMeshCount> Meshes;
+    // By primitive, then detail; only round primitives have more than one.
+    std::array<GpuMesh, PrimitiveMeshCount * PrimitiveDetailCount> Meshes;
     GLuint MeshInstanceVbo = 0;
     GLuint SkyVao = 0;
     GLuint QuadVbo = 0; // unit quad corners for sprites and billboards
@@ -202,7 +238,9 @@ struct GlRenderer::Impl {
     GLuint AtlasTexture = 0;
 
     // Per-frame scratch, kept to avoid allocating every frame.
-    static constexpr int BucketCount = PrimitiveMeshCount * 4; // mesh x see-through x mirrored
+    // (mesh x detail) x see-through x mirrored
+    static constexpr int BucketCount = PrimitiveMeshCount * PrimitiveDetailCount * 4;
+    float ViewportHeight = 1;
     std::array<std::vector<MeshInstance>, BucketCount> Buckets;
     std::vector<MeshInstance> MeshUpload;
     std::vector<SpriteInstance> SpriteUpload;
@@ -303,10 +341,13 @@ bool GlRenderer::Impl::CompilePrograms(std::string& error) {
 // One vertex and index buffer per primitive; the instance attributes come from one shared buffer.
 void GlRenderer::Impl::CreatePrimitiveMeshes() {
     glGenBuffers(1, &MeshInstanceVbo);
-    for (int i = 0; i < PrimitiveMeshCount; ++i) {
-        const MeshData data = BuildPrimitiveMesh(PrimitiveMesh(i));
+    for (size_t i = 0; i < Meshes.size(); ++i) {
+        const auto mesh = PrimitiveMesh(i / PrimitiveDetailCount);
+        const int detail = int(i % PrimitiveDetailCount);
+        if (detail > 0 && PrimitiveSides(mesh, 0) == 0) continue;
+        const MeshData data = BuildPrimitiveMesh(mesh, detail);
         const WeldedMesh welded = Weld(data);
-        GpuMesh& m = Meshes[size_t(i)];
+        GpuMesh& m = Meshes[i];
         m.IndexCount = GLsizei(welded.Indices.size());
         m.Closed = data.Closed;
         glGenVertexArrays(1, &m.Vao);
@@ -437,16 +478,21 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices
         for (auto& b : Buckets)
             b.clear();
         const Frustum frustum(camera.ViewProjection);
+        const DetailChooser detail(camera, ViewportHeight, frame.fog);
         for (const MeshDraw& d : frame.meshes) {
             if (d.color.a <= 0) continue;
             const auto mesh = size_t(d.mesh);
             if (mesh >= size_t(PrimitiveMeshCount)) continue;
-            if (!frustum.MayShow(d.model, kBoundingRadius[mesh])) {
+            const glm::vec3 centre(d.model[3]);
+            const float scale = LargestScale(d.model), bound = kBoundingRadius[mesh] * scale;
+            if (!frustum.MayShow(centre, bound)) {
                 ++Stats.MeshesCulled;
                 continue;
             }
+            const size_t form =
+                mesh * PrimitiveDetailCount + size_t(detail.For(d.mesh, centre, bound, scale));
             const float det = glm::determinant(glm::mat3(d.model));
-            const size_t bucket = mesh * 4 + (d.color.a < 1.0f ? 2 : 0) + (det < 0 ? 1 : 0);
+            const size_t bucket = form * 4 + (d.color.a < 1.0f ? 2 : 0) + (det < 0 ? 1 : 0);
             Buckets[bucket].push_back({d.model, ToVec4(d.color)});
         }
         for (size_t b = 2; b < Buckets.size(); b += 4) {
@@ -490,10 +536,10 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices
     glUniform3fv(glGetUniformLocation(MeshProgram, "uAmbient"), 1, glm::value_ptr(ambient));
 
     glBindBuffer(GL_ARRAY_BUFFER, MeshInstanceVbo);
-    for (int mesh = 0; mesh < PrimitiveMeshCount; ++mesh) {
-        const GpuMesh& gpu = Meshes[size_t(mesh)];
+    for (size_t form = 0; form < Meshes.size(); ++form) {
+        const GpuMesh& gpu = Meshes[form];
         for (int mirrored = 0; mirrored < 2; ++mirrored) {
-            const size_t bucket = size_t(mesh) * 4 + (seeThrough ? 2 : 0) + size_t(mirrored);
+            const size_t bucket = form * 4 + (seeThrough ? 2 : 0) + size_t(mirrored);
             const auto count = GLsizei(Buckets[bucket].size());
             if (count == 0) continue;
             glBindVertexArray(gpu.Vao);
@@ -674,6 +720,7 @@ void GlRenderer::Impl::Draw(const RenderFrame& frame, int width, int height) {
     const CanvasMapping mapping = MapCanvas(frame.canvasSize, {width, height});
     if (mapping.Viewport.z <= 0 || mapping.Viewport.w <= 0) return;
     glViewport(mapping.Viewport.x, mapping.Viewport.y, mapping.Viewport.z, mapping.Viewport.w);
+    ViewportHeight = float(mapping.Viewport.w);
 
     const CameraMatrices camera =
         ComputeCamera(frame.camera, float(mapping.Viewport.z) / float(mapping.Viewport.w));

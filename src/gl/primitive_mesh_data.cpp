@@ -1,5 +1,6 @@
 #include "gl/primitive_mesh_data.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ls::gl {
@@ -83,8 +84,16 @@ MeshData Revolve(const std::vector<glm::vec2>& profile, int segments) {
     return m;
 }
 
-MeshData Sphere() {
-    constexpr int rings = 8, segments = 12;
+// Sides and rings of the round shapes at each detail level.
+struct RoundDetail {
+    int Segments, Rings;
+};
+constexpr RoundDetail SphereDetail[PrimitiveDetailCount] = {{12, 8}, {8, 6}, {6, 4}};
+constexpr RoundDetail CapsuleDetail[PrimitiveDetailCount] = {{12, 4}, {8, 3}, {6, 2}};
+constexpr int CylinderSegments[PrimitiveDetailCount] = {16, 10, 6};
+
+MeshData Sphere(int detail) {
+    const int rings = SphereDetail[detail].Rings, segments = SphereDetail[detail].Segments;
     std::vector<glm::vec2> profile;
     for (int i = 0; i <= rings; ++i) {
         const float t = -Pi / 2 + Pi * float(i) / float(rings);
@@ -109,16 +118,16 @@ void AddCap(MeshData& m, float y, float radius, int segments, bool top) {
     }
 }
 
-MeshData Cylinder() {
-    constexpr int segments = 16;
+MeshData Cylinder(int detail) {
+    const int segments = CylinderSegments[detail];
     MeshData m = Revolve({{0.5f, -0.5f}, {0.5f, 0.5f}}, segments);
     AddCap(m, 0.5f, 0.5f, segments, true);
     AddCap(m, -0.5f, 0.5f, segments, false);
     return m;
 }
 
-MeshData Capsule() {
-    constexpr int halfRings = 4, segments = 12;
+MeshData Capsule(int detail) {
+    const int halfRings = CapsuleDetail[detail].Rings, segments = CapsuleDetail[detail].Segments;
     std::vector<glm::vec2> profile;
     for (int i = 0; i <= halfRings; ++i) {
         const float t = -Pi / 2 + Pi / 2 * float(i) / float(halfRings);
@@ -151,16 +160,31 @@ MeshData Quad() {
 
 } // namespace
 
-MeshData BuildPrimitiveMesh(PrimitiveMesh mesh) {
+int PrimitiveSides(PrimitiveMesh mesh, int detail) {
+    detail = std::clamp(detail, 0, PrimitiveDetailCount - 1);
+    switch (mesh) {
+    case PrimitiveMesh::Sphere:
+        return SphereDetail[detail].Segments;
+    case PrimitiveMesh::Cylinder:
+        return CylinderSegments[detail];
+    case PrimitiveMesh::Capsule:
+        return CapsuleDetail[detail].Segments;
+    default:
+        return 0;
+    }
+}
+
+MeshData BuildPrimitiveMesh(PrimitiveMesh mesh, int detail) {
+    detail = std::clamp(detail, 0, PrimitiveDetailCount - 1);
     switch (mesh) {
     case PrimitiveMesh::Box:
         return Box();
     case PrimitiveMesh::Sphere:
-        return Sphere();
+        return Sphere(detail);
     case PrimitiveMesh::Cylinder:
-        return Cylinder();
+        return Cylinder(detail);
     case PrimitiveMesh::Capsule:
-        return Capsule();
+        return Capsule(detail);
     case PrimitiveMesh::Plane:
         return Plane();
     case PrimitiveMesh::Quad:

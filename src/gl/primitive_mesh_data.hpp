@@ -24,8 +24,15 @@ struct MeshData {
     bool Closed = true;            // closed shapes can drop their back faces
 };
 
-MeshData BuildPrimitiveMesh(PrimitiveMesh mesh);
-
 inline constexpr int PrimitiveMeshCount = 6;
+
+// Round shapes come in coarser forms for when they cover few pixels: detail 0 is the full form,
+// each level after it has fewer sides and rings. The other shapes are the same at every level.
+inline constexpr int PrimitiveDetailCount = 3;
+
+MeshData BuildPrimitiveMesh(PrimitiveMesh mesh, int detail = 0);
+
+// The sides around a round shape's axis at that detail; 0 for the shapes that are not round.
+int PrimitiveSides(PrimitiveMesh mesh, int detail);
 
 } // namespace ls::gl

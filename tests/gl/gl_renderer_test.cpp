@@ -10,6 +10,7 @@
 #include "gl/camera_matrices.hpp"
 #include "gl/canvas_mapping.hpp"
 #include "gl/gl_shaders.hpp"
+#include "gl/primitive_mesh_data.hpp"
 #include "gl_test_context.hpp"
 
 namespace ls::gl {
@@ -293,10 +294,54 @@ TEST(GlRenderer, ManyObjectsCostFewDrawCalls) {
     gl->Renderer.Draw(f, W, H);
     const RenderStats stats = gl->Renderer.LastStats();
     EXPECT_EQ(stats.MeshInstances + stats.MeshesCulled, 584); // some lie outside the view
-    EXPECT_EQ(stats.MeshDrawCalls, 3);                        // boxes, cylinders, spheres
+    // Boxes once; cylinders and spheres once for each detail they are drawn at.
+    EXPECT_LE(stats.MeshDrawCalls, 1 + 2 * PrimitiveDetailCount);
     EXPECT_EQ(stats.UiDrawCalls, 1);
     EXPECT_EQ(stats.UiRects, 41);
-    EXPECT_LE(stats.DrawCalls, 6);
+    EXPECT_LE(stats.DrawCalls, 4 + 2 * PrimitiveDetailCount);
+}
+
+// A round shape is drawn with fewer sides the fewer pixels it covers, and with the fewest where
+// the fog has turned it all into the fog's colour; what covers much of the screen keeps them all.
+TEST(GlRenderer, RoundShapesAreCoarserWhenSmallOrInTheFog) {
+    constexpr int W = 360, H = 640;
+    LS_REQUIRE_GL(gl, GlApi::Desktop, W, H);
+    auto triangles = [](PrimitiveMesh mesh, int detail) {
+        return int(BuildPrimitiveMesh(mesh, detail).Indices.size() / 3);
+    };
+    struct Case {
+        const char* Name;
+        PrimitiveMesh Mesh;
+        glm::vec3 Position;
+        float Size;
+        bool Fog;
+        int Detail;
+    };
+    const Case cases[] = {
+        {"near sphere", PrimitiveMesh::Sphere, {0, 2, 4}, 2, false, 0},
+        {"far sphere", PrimitiveMesh::Sphere, {0, 2, 150}, 2, false, PrimitiveDetailCount - 1},
+        {"far big sphere", PrimitiveMesh::Sphere, {0, 2, 150}, 40, false, 0},
+        {"sphere past the fog",
+         PrimitiveMesh::Sphere,
+         {0, 2, 150},
+         40,
+         true,
+         PrimitiveDetailCount - 1},
+        {"capsule halfway", PrimitiveMesh::Capsule, {0, 2, 30}, 1, false, 1},
+        {"far cylinder", PrimitiveMesh::Cylinder, {0, 2, 150}, 1, false, PrimitiveDetailCount - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RenderFrame f;
+        f.camera = StreetCamera();
+        f.fog = {c.Fog, Color::White(), 20, 60};
+        f.meshes = {{c.Mesh, Place(c.Position, glm::vec3(c.Size)), Yellow}};
+        gl->Renderer.Draw(f, W, H);
+        EXPECT_EQ(gl->Renderer.LastStats().MeshInstances, 1);
+        EXPECT_EQ(gl->Renderer.LastStats().Triangles, 1 + triangles(c.Mesh, c.Detail));
+    }
+    EXPECT_LT(triangles(PrimitiveMesh::Sphere, PrimitiveDetailCount - 1),
+              triangles(PrimitiveMesh::Sphere, 0) / 3);
 }
 
 // A green rect over a dark backdrop, read back at the middle of each of the canvas's areas.

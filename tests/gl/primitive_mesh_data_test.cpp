@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "gl/primitive_mesh_data.hpp"
@@ -21,51 +23,62 @@ const MeshCase Cases[] = {
     {PrimitiveMesh::Quad, "quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false},
 };
 
+// Every detail stays inside the unit size; the full one reaches it.
 TEST(PrimitiveMeshData, UnitSizesAsTheFrameDescribes) {
-    for (const MeshCase& c : Cases) {
-        SCOPED_TRACE(c.Name);
-        const MeshData m = BuildPrimitiveMesh(c.Mesh);
-        glm::vec3 lo(1e9f), hi(-1e9f);
-        for (const MeshVertex& v : m.Vertices) {
-            lo = glm::min(lo, v.Position);
-            hi = glm::max(hi, v.Position);
+    for (const MeshCase& c : Cases)
+        for (int detail = 0; detail < PrimitiveDetailCount; ++detail) {
+            SCOPED_TRACE(std::string(c.Name) + " detail " + std::to_string(detail));
+            const MeshData m = BuildPrimitiveMesh(c.Mesh, detail);
+            glm::vec3 lo(1e9f), hi(-1e9f);
+            for (const MeshVertex& v : m.Vertices) {
+                lo = glm::min(lo, v.Position);
+                hi = glm::max(hi, v.Position);
+            }
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_GE(lo[axis], c.Min[axis] - 1e-5f);
+                EXPECT_LE(hi[axis], c.Max[axis] + 1e-5f);
+                if (detail > 0) continue;
+                // Round shapes touch their bounds only at facet corners, close enough at 12+
+                // sides.
+                EXPECT_NEAR(lo[axis], c.Min[axis], 0.02f);
+                EXPECT_NEAR(hi[axis], c.Max[axis], 0.02f);
+            }
+            EXPECT_EQ(m.Closed, c.Closed);
+            EXPECT_LT(m.Vertices.size(), 65536u);
+            if (detail > 0 && PrimitiveSides(c.Mesh, 0) > 0) {
+                EXPECT_LT(m.Indices.size(), BuildPrimitiveMesh(c.Mesh, detail - 1).Indices.size());
+            }
         }
-        for (int axis = 0; axis < 3; ++axis) {
-            // Round shapes touch their bounds only at facet corners, close enough at 12+ sides.
-            EXPECT_NEAR(lo[axis], c.Min[axis], 0.02f);
-            EXPECT_NEAR(hi[axis], c.Max[axis], 0.02f);
-        }
-        EXPECT_EQ(m.Closed, c.Closed);
-        EXPECT_LT(m.Vertices.size(), 65536u);
-    }
 }
 
 // Flat shading and back-face culling both rest on this: every triangle's corners share the
 // face normal, the winding agrees with it, and on closed shapes it points away from the middle.
 TEST(PrimitiveMeshData, FacesAreFlatAndWoundOutwards) {
-    for (const MeshCase& c : Cases) {
-        SCOPED_TRACE(c.Name);
-        const MeshData m = BuildPrimitiveMesh(c.Mesh);
-        ASSERT_EQ(m.Indices.size() % 3, 0u);
-        int faces = 0;
-        for (size_t i = 0; i < m.Indices.size(); i += 3) {
-            const MeshVertex& a = m.Vertices[m.Indices[i]];
-            const MeshVertex& b = m.Vertices[m.Indices[i + 1]];
-            const MeshVertex& d = m.Vertices[m.Indices[i + 2]];
-            const glm::vec3 cross = glm::cross(b.Position - a.Position, d.Position - a.Position);
-            if (glm::length(cross) < 1e-7f) continue; // a sliver at a pole
-            ++faces;
-            EXPECT_NEAR(glm::length(a.Normal), 1.0f, 1e-4f);
-            EXPECT_EQ(a.Normal, b.Normal);
-            EXPECT_EQ(a.Normal, d.Normal);
-            EXPECT_GT(glm::dot(glm::normalize(cross), a.Normal), 0.999f);
-            if (m.Closed) {
-                const glm::vec3 centroid = (a.Position + b.Position + d.Position) / 3.0f;
-                EXPECT_GT(glm::dot(a.Normal, centroid), 0.0f);
+    for (const MeshCase& c : Cases)
+        for (int detail = 0; detail < PrimitiveDetailCount; ++detail) {
+            SCOPED_TRACE(std::string(c.Name) + " detail " + std::to_string(detail));
+            const MeshData m = BuildPrimitiveMesh(c.Mesh, detail);
+            ASSERT_EQ(m.Indices.size() % 3, 0u);
+            int faces = 0;
+            for (size_t i = 0; i < m.Indices.size(); i += 3) {
+                const MeshVertex& a = m.Vertices[m.Indices[i]];
+                const MeshVertex& b = m.Vertices[m.Indices[i + 1]];
+                const MeshVertex& d = m.Vertices[m.Indices[i + 2]];
+                const glm::vec3 cross =
+                    glm::cross(b.Position - a.Position, d.Position - a.Position);
+                if (glm::length(cross) < 1e-7f) continue; // a sliver at a pole
+                ++faces;
+                EXPECT_NEAR(glm::length(a.Normal), 1.0f, 1e-4f);
+                EXPECT_EQ(a.Normal, b.Normal);
+                EXPECT_EQ(a.Normal, d.Normal);
+                EXPECT_GT(glm::dot(glm::normalize(cross), a.Normal), 0.999f);
+                if (m.Closed) {
+                    const glm::vec3 centroid = (a.Position + b.Position + d.Position) / 3.0f;
+                    EXPECT_GT(glm::dot(a.Normal, centroid), 0.0f);
+                }
             }
+            EXPECT_GT(faces, 0);
         }
-        EXPECT_GT(faces, 0);
-    }
     // Planes face up and quads face the default camera (looking along +Z).
     EXPECT_EQ(BuildPrimitiveMesh(PrimitiveMesh::Plane).Vertices[0].Normal, glm::vec3(0, 1, 0));
     EXPECT_EQ(BuildPrimitiveMesh(PrimitiveMesh::Quad).Vertices[0].Normal, glm::vec3(0, 0, -1));
