@@ -319,6 +319,8 @@ bool ContentLibrary::Load(const fs::path& root, std::optional<uint64_t> checkedB
             again = !failed.empty();
         }
     }
+    // The check built the biggest level whole; the game holds one level at a time.
+    Object::ReleaseFreeMemory();
     return m_errors.empty();
 }
 

@@ -75,6 +75,9 @@ public:
     // heap, which merges and splits blocks on every free. Over-aligned types use the heap.
     static void* operator new(std::size_t size);
     static void operator delete(void* memory, std::size_t size) noexcept;
+    // Gives the heap back the calling thread's memory for objects that no object uses (after a
+    // burst that a later level will not repeat soon). Returns the bytes given back.
+    static std::size_t ReleaseFreeMemory();
     static void* operator new(std::size_t size, std::align_val_t align) {
         return ::operator new(size, align);
     }
