@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -179,14 +180,17 @@ private:
     Clock::time_point m_last = m_launched;
 };
 
-std::unique_ptr<ls::desktop::Window>
-OpenWindow(const Options& options, const std::filesystem::path& content, std::string& error) {
+// `prepare` runs with the window's GL context current (see Window::Create).
+std::unique_ptr<ls::desktop::Window> OpenWindow(const Options& options,
+                                                const std::filesystem::path& content,
+                                                std::string& error,
+                                                const std::function<void()>& prepare) {
     ls::desktop::WindowOptions windowOptions;
     windowOptions.Width = options.Width;
     windowOptions.Height = options.Height;
     windowOptions.Fullscreen = options.Fullscreen;
     windowOptions.IconFile = (content / WindowIconFile).string();
-    return ls::desktop::Window::Create(windowOptions, error);
+    return ls::desktop::Window::Create(windowOptions, error, prepare);
 }
 
 // What the game thread hands over once the game is open.
@@ -403,27 +407,39 @@ int RunWindow(const Options& options) {
         gameDone = true;
     })};
 
-    auto window = OpenWindow(options, content, error);
+    // The renderer is made with the window's context, on the thread the window says: on X11 its
+    // shaders compile while SDL finishes the window. Declared after the window, so it goes first.
+    std::unique_ptr<ls::desktop::Window> window;
+    ls::gl::GlRenderer renderer;
+    std::string rendererError;
+    bool rendererReady = false;
+    window = OpenWindow(options, content, error, [&] {
+        const auto start = std::chrono::steady_clock::now();
+        baker.Join();
+        rendererReady = renderer.Init(rendererError, {fontFile, font});
+        ls::Log::Debug(ls::Str(
+            "start-up: renderer (beside the window) ",
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count(),
+            " ms"));
+    });
     if (!window) {
         std::fprintf(stderr, "lastseat: cannot open a window: %s\n(try --headless)\n",
                      error.c_str());
         return 1;
     }
-    steps.Done(window->Samples() > 1 ? "window (multisampled)" : "window");
+    steps.Done(window->Samples() > 1 ? "window and renderer (multisampled)"
+                                     : "window and renderer");
+    if (!rendererReady) {
+        std::fprintf(stderr, "lastseat: the renderer failed: %s\n", rendererError.c_str());
+        return 1;
+    }
     Recorder recorder;
     if (!recorder.Open(options.RecordFile, {Options{}.Width, Options{}.Height})) {
         std::fprintf(stderr, "lastseat: cannot write the recording to %s\n",
                      options.RecordFile.c_str());
         return 2;
     }
-    baker.Join();
-    steps.Done("font (waited for)");
-    ls::gl::GlRenderer renderer;
-    if (!renderer.Init(error, {fontFile, font})) {
-        std::fprintf(stderr, "lastseat: the renderer failed: %s\n", error.c_str());
-        return 1;
-    }
-    steps.Done("renderer");
     // Time to spare while the game opens: the driver's first-draw work, done now.
     if (!gameDone) {
         const glm::ivec2 size = window->DrawableSize();

@@ -1,7 +1,12 @@
 #include "desktop/window.hpp"
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -45,8 +50,193 @@ bool SetIcon(SDL_Window* window, const std::string& file) {
 
 } // namespace
 
-std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+namespace {
+
+// Whether SDL's video will be X11's: the window then makes its context through EGL itself, on a
+// thread started before SDL's video (see EglOpener). Not when the user asked SDL for GLX.
+bool LooksLikeX11() {
+    const char* display = std::getenv("DISPLAY");
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!display || !*display || (driver && *driver && std::strcmp(driver, "x11") != 0))
+        return false;
+    if (SDL_GetHint(SDL_HINT_VIDEO_X11_FORCE_EGL) &&
+        !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE))
+        return false;
+    return epoxy_has_egl();
+}
+
+} // namespace
+
+// The window's GL context through EGL on X11, made on a thread of its own while SDL starts its
+// video and makes the window: EGL's own connection to the display, the driver loaded, a config,
+// the context; then, once the window is there, its surface, and `prepare` with the context
+// current. The thread lets go of the context for the window's thread to take.
+class Window::EglOpener {
+public:
+    explicit EglOpener(std::function<void()> prepare) : m_prepare(std::move(prepare)) {
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~EglOpener() {
+        Abandon();
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    // The X visual the window must be made in; 0 when EGL could not give a context.
+    long Visual() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_configDone; });
+        return m_failed ? 0 : long(m_visual);
+    }
+    // Hands the window over and waits for its surface and `prepare`; true when the context is
+    // ready for this thread to take (Take).
+    bool Finish(unsigned long window) {
+        std::unique_lock lock(m_mutex);
+        m_window = window;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_done; });
+        return !m_failed;
+    }
+    // The thread ends without a surface, and gives up what it made.
+    void Abandon() {
+        std::lock_guard lock(m_mutex);
+        m_abandoned = true;
+        m_changed.notify_all();
+    }
+    Window::Egl Take() {
+        if (m_thread.joinable()) m_thread.join();
+        const Window::Egl taken{m_display, m_surface, m_context};
+        m_display = m_surface = m_context = nullptr;
+        return taken;
+    }
+    std::string Why() {
+        std::lock_guard lock(m_mutex);
+        return m_why;
+    }
+
+private:
+    void Run() {
+        std::string why;
+        const bool ok = MakeContext(why);
+        unsigned long window = 0;
+        {
+            std::unique_lock lock(m_mutex);
+            m_configDone = true;
+            m_failed = !ok;
+            m_why = why;
+            m_changed.notify_all();
+            if (ok) m_changed.wait(lock, [this] { return m_window != 0 || m_abandoned; });
+            window = m_abandoned ? 0 : m_window;
+        }
+        bool ready = false;
+        if (ok && window) {
+            m_surface =
+                eglCreateWindowSurface(m_display, m_config, (EGLNativeWindowType)window, nullptr);
+            if (!m_surface)
+                why = "no window surface";
+            else if (!eglMakeCurrent(m_display, m_surface, m_surface, m_context))
+                why = "the context would not start";
+            else
+                ready = true;
+            if (ready && m_prepare) m_prepare();
+            eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        }
+        if (!ready) Close();
+        eglReleaseThread();
+        std::lock_guard lock(m_mutex);
+        m_done = true;
+        m_failed = !ready;
+        if (!why.empty()) m_why = why;
+        m_changed.notify_all();
+    }
+
+    bool MakeContext(std::string& why) {
+        // Asked for only what the library has: a call it has not is fatal through epoxy.
+        if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_base") ||
+            !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_x11"))
+            return (why = "no X11 platform"), false;
+        // A connection to the display of EGL's own, so none of this waits on SDL's.
+        EGLDisplay display =
+            eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_KHR, EGL_DEFAULT_DISPLAY, nullptr);
+        if (display == EGL_NO_DISPLAY) return (why = "no display"), false;
+        EGLint major = 0, minor = 0;
+        if (!eglInitialize(display, &major, &minor)) return (why = "no driver"), false;
+        m_display = display;
+        if (epoxy_egl_version(display) < 15 &&
+            !epoxy_has_egl_extension(display, "EGL_KHR_create_context"))
+            return (why = "no versioned contexts"), false;
+        if (!eglBindAPI(EGL_OPENGL_API)) return (why = "no desktop OpenGL"), false;
+        // Opaque (no alpha: a compositor would show the desktop through it), 8 bits a channel,
+        // a 24-bit depth buffer, a window the display can show.
+        const EGLint wanted[] = {EGL_SURFACE_TYPE,
+                                 EGL_WINDOW_BIT,
+                                 EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_BIT,
+                                 EGL_RED_SIZE,
+                                 8,
+                                 EGL_GREEN_SIZE,
+                                 8,
+                                 EGL_BLUE_SIZE,
+                                 8,
+                                 EGL_DEPTH_SIZE,
+                                 24,
+                                 EGL_NONE};
+        EGLConfig configs[64];
+        EGLint count = 0;
+        if (!eglChooseConfig(display, wanted, configs, 64, &count)) count = 0;
+        for (EGLint i = 0; i < count && !m_config; ++i) {
+            EGLint alpha = 0, samples = 0, id = 0;
+            eglGetConfigAttrib(display, configs[i], EGL_ALPHA_SIZE, &alpha);
+            eglGetConfigAttrib(display, configs[i], EGL_SAMPLES, &samples);
+            eglGetConfigAttrib(display, configs[i], EGL_NATIVE_VISUAL_ID, &id);
+            if (alpha == 0 && samples == 0 && id != 0) m_config = configs[i], m_visual = id;
+        }
+        if (!m_config) return (why = "no opaque 8-bit window config"), false;
+        const EGLint version[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                  3,
+                                  EGL_CONTEXT_MINOR_VERSION,
+                                  3,
+                                  EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                  EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                  EGL_NONE};
+        m_context = eglCreateContext(display, m_config, EGL_NO_CONTEXT, version);
+        if (!m_context) return (why = "no OpenGL 3.3 core context"), false;
+        return true;
+    }
+
+    void Close() {
+        if (!m_display) return;
+        if (m_surface) eglDestroySurface(m_display, m_surface);
+        if (m_context) eglDestroyContext(m_display, m_context);
+        eglTerminate(m_display);
+        m_display = m_surface = m_context = nullptr;
+    }
+
+    std::function<void()> m_prepare;
+    std::thread m_thread;
+    // The thread's until Take.
+    EGLDisplay m_display = nullptr;
+    EGLConfig m_config = nullptr;
+    EGLSurface m_surface = nullptr;
+    EGLContext m_context = nullptr;
+    EGLint m_visual = 0;
+    // Between the threads, under m_mutex.
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_configDone = false, m_done = false, m_failed = false, m_abandoned = false;
+    unsigned long m_window = 0;
+    std::string m_why;
+};
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error,
+                                       const std::function<void()>& prepare) {
+    // The driver loads while SDL talks to the display. SDL's events start first: their start
+    // loads a library, which would wait the whole driver's loading out.
+    std::optional<EglOpener> egl;
+    const bool early = LooksLikeX11() && SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    if (early) egl.emplace(prepare);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (early) SDL_QuitSubSystem(SDL_INIT_EVENTS); // the video holds them now
+    if (!started) {
         error = std::string("window: SDL video could not start: ") + SDL_GetError();
         return nullptr;
     }
@@ -58,9 +248,15 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.Hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // Failing, the window's destructor stops SDL's video again.
-    if (!w->OpenThroughEgl(options, flags) && !w->OpenThroughSdl(options, flags, error))
-        return nullptr;
+    const EglOutcome outcome =
+        egl ? w->OpenThroughEgl(*egl, options, flags, error) : EglOutcome::Declined;
+    egl.reset();
+    if (outcome == EglOutcome::Broken) return nullptr;
+    if (outcome == EglOutcome::Declined) {
+        // Failing, the window's destructor stops SDL's video again.
+        if (!w->OpenThroughSdl(options, flags, error)) return nullptr;
+        if (prepare) prepare();
+    }
     if (options.Samples > 1 && !IsSoftwareRenderer()) {
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
@@ -82,77 +278,35 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     return w;
 }
 
-bool Window::OpenThroughEgl(const WindowOptions& options, Uint32 flags) {
-    // X11 only, and not when the user asked SDL for GLX.
+Window::EglOutcome Window::OpenThroughEgl(EglOpener& egl, const WindowOptions& options,
+                                          Uint32 flags, std::string& error) {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) return false;
-    if (SDL_GetHint(SDL_HINT_VIDEO_X11_FORCE_EGL) &&
-        !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE))
-        return false;
-    if (!epoxy_has_egl()) return false;
     std::string why;
-    if (OpenEglWindow(options, flags, why)) return true;
-    ls::Log::Debug("window: no GL through EGL (" + why + "); asking SDL");
+    bool prepared = false;
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        if (OpenEglWindow(egl, options, flags, prepared, why)) return EglOutcome::Opened;
+    } else {
+        why = std::string("SDL's video is ") + (driver ? driver : "none");
+    }
+    if (why.empty()) why = egl.Why();
+    egl.Abandon();
+    if (!prepared) m_egl = egl.Take(); // nothing, or what the thread made: given up below
     CloseEgl();
     if (m_window) SDL_DestroyWindow(m_window);
     m_window = nullptr;
-    return false;
+    if (prepared) {
+        // What `prepare` made lives in the context just given up: no second context for it.
+        error = "window: " + why;
+        return EglOutcome::Broken;
+    }
+    ls::Log::Debug("window: no GL through EGL (" + why + "); asking SDL");
+    return EglOutcome::Declined;
 }
 
-bool Window::OpenEglWindow(const WindowOptions& options, Uint32 flags, std::string& why) {
-    // Asked for only what the library has: a call it has not is fatal through epoxy.
-    if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_base") ||
-        !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_x11"))
-        return (why = "no X11 platform"), false;
-    // A connection to the display of EGL's own, so none of this waits on SDL's.
-    EGLDisplay display =
-        eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_KHR, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY) return (why = "no display"), false;
-    EGLint major = 0, minor = 0;
-    if (!eglInitialize(display, &major, &minor)) return (why = "no driver"), false;
-    m_egl.Display = display;
-    if (epoxy_egl_version(display) < 15 &&
-        !epoxy_has_egl_extension(display, "EGL_KHR_create_context"))
-        return (why = "no versioned contexts"), false;
-    if (!eglBindAPI(EGL_OPENGL_API)) return (why = "no desktop OpenGL"), false;
-    // Opaque (no alpha: a compositor would show the desktop through it), 8 bits a channel, a
-    // 24-bit depth buffer, a window the display can show.
-    const EGLint wanted[] = {EGL_SURFACE_TYPE,
-                             EGL_WINDOW_BIT,
-                             EGL_RENDERABLE_TYPE,
-                             EGL_OPENGL_BIT,
-                             EGL_RED_SIZE,
-                             8,
-                             EGL_GREEN_SIZE,
-                             8,
-                             EGL_BLUE_SIZE,
-                             8,
-                             EGL_DEPTH_SIZE,
-                             24,
-                             EGL_NONE};
-    EGLConfig configs[64];
-    EGLint count = 0;
-    if (!eglChooseConfig(display, wanted, configs, 64, &count)) count = 0;
-    EGLConfig config = nullptr;
-    EGLint visual = 0;
-    for (EGLint i = 0; i < count && !config; ++i) {
-        EGLint alpha = 0, samples = 0, id = 0;
-        eglGetConfigAttrib(display, configs[i], EGL_ALPHA_SIZE, &alpha);
-        eglGetConfigAttrib(display, configs[i], EGL_SAMPLES, &samples);
-        eglGetConfigAttrib(display, configs[i], EGL_NATIVE_VISUAL_ID, &id);
-        if (alpha == 0 && samples == 0 && id != 0) config = configs[i], visual = id;
-    }
-    if (!config) return (why = "no opaque 8-bit window config"), false;
-    const EGLint version[] = {EGL_CONTEXT_MAJOR_VERSION,
-                              3,
-                              EGL_CONTEXT_MINOR_VERSION,
-                              3,
-                              EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                              EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                              EGL_NONE};
-    m_egl.Context = eglCreateContext(display, config, EGL_NO_CONTEXT, version);
-    if (!m_egl.Context) return (why = "no OpenGL 3.3 core context"), false;
-
+bool Window::OpenEglWindow(EglOpener& egl, const WindowOptions& options, Uint32 flags,
+                           bool& prepared, std::string& why) {
+    const long visual = egl.Visual();
+    if (!visual) return false;
     // The window in the visual the config draws in; SDL's own GL stays unloaded.
     const char* userVisual = SDL_GetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
     const std::string savedVisual = userVisual ? userVisual : "";
@@ -165,12 +319,13 @@ bool Window::OpenEglWindow(const WindowOptions& options, Uint32 flags, std::stri
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11)
         return (why = "no X11 window"), false;
-    m_egl.Surface =
-        eglCreateWindowSurface(display, config, (EGLNativeWindowType)info.info.x11.window, nullptr);
-    if (!m_egl.Surface) return (why = "no window surface"), false;
-    if (!eglMakeCurrent(display, m_egl.Surface, m_egl.Surface, m_egl.Context))
-        return (why = "the context would not start"), false;
-    return true;
+    if (!egl.Finish(info.info.x11.window)) return false;
+    prepared = true;
+    m_egl = egl.Take();
+    eglBindAPI(EGL_OPENGL_API);
+    if (eglMakeCurrent(m_egl.Display, m_egl.Surface, m_egl.Surface, m_egl.Context)) return true;
+    why = "the context would not move to the window's thread";
+    return false;
 }
 
 void Window::CloseEgl() {

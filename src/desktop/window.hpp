@@ -9,6 +9,7 @@
 // few frames a second, so there the frame goes straight into the window.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,12 @@ struct WindowOptions {
 class Window {
 public:
     // Null with `error` set when SDL's video or a GL 3.3 core context is unavailable.
-    static std::unique_ptr<Window> Create(const WindowOptions& options, std::string& error);
+    // `prepare`, when given, is called once with the window's GL context current, as soon as it
+    // is: on X11 on a thread of the window's own while SDL finishes the window (a renderer can
+    // compile its shaders meanwhile), elsewhere on this thread before Create returns. It never
+    // runs on a context that is later given up.
+    static std::unique_ptr<Window> Create(const WindowOptions& options, std::string& error,
+                                          const std::function<void()>& prepare = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -68,11 +74,16 @@ public:
 
 private:
     Window() = default;
+    class EglOpener;
     // On X11 the context is made through EGL by the window itself: SDL's GL loading would first
-    // make a GLX context only to read its extensions, and load the driver a second time. False
-    // (and nothing left open) where that is not possible; then SDL makes it.
-    bool OpenThroughEgl(const WindowOptions& options, uint32_t flags);
-    bool OpenEglWindow(const WindowOptions& options, uint32_t flags, std::string& why);
+    // make a GLX context only to read its extensions, and load the driver a second time.
+    // Declined: nothing left open, SDL makes the context. Broken: `prepare` ran on a context
+    // that then failed, so there is no trying again.
+    enum class EglOutcome { Opened, Declined, Broken };
+    EglOutcome OpenThroughEgl(EglOpener& egl, const WindowOptions& options, uint32_t flags,
+                              std::string& error);
+    bool OpenEglWindow(EglOpener& egl, const WindowOptions& options, uint32_t flags, bool& prepared,
+                       std::string& why);
     void CloseEgl();
     bool OpenThroughSdl(const WindowOptions& options, uint32_t flags, std::string& error);
     bool SizeMultisampleTarget(glm::ivec2 size);

@@ -1,10 +1,12 @@
 // The window through SDL's offscreen video driver: no display is needed and nothing pops up.
 
 #include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include "desktop/window.hpp"
 #include "gl/gl_renderer.hpp"
@@ -80,6 +82,37 @@ TEST(Window, TakesItsIconFromTheContentAndOpensWithoutOne) {
         std::unique_ptr<Window> window = Window::Create(options, error);
         if (!window) GTEST_SKIP() << error;
         EXPECT_EQ(window->HasIcon(), c.HasIcon) << c.IconFile;
+    }
+}
+
+// `prepare` runs once with the window's context current, and what it made is there for this
+// thread to draw with once Create returns. Through SDL's offscreen video, and on an X display
+// (scripts/test_window runs this under its X server) through the window's own EGL, where it runs
+// on a thread of the window's.
+TEST(Window, PreparesOnceWithItsContextCurrent) {
+    for (const char* driver : {"offscreen", "x11"}) {
+        if (std::string(driver) == "x11" && !std::getenv("DISPLAY")) continue;
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        std::string error;
+        WindowOptions options;
+        options.Hidden = true;
+        options.Samples = 0;
+        int calls = 0;
+        GLuint texture = 0;
+        std::unique_ptr<Window> window = Window::Create(options, error, [&] {
+            ++calls;
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+        });
+        if (!window) GTEST_SKIP() << driver << ": " << error;
+        EXPECT_EQ(calls, 1) << driver;
+        EXPECT_TRUE(glIsTexture(texture)) << driver;
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        GLubyte pixel[4] = {};
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_EQ(pixel[1], 255) << driver;
+        window->SwapBuffers();
     }
 }
 
