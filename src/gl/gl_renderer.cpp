@@ -235,6 +235,8 @@ struct GlRenderer::Impl {
     GLuint BillboardVao = 0, BillboardVbo = 0;
     GLuint LabelVao = 0, LabelVbo = 0;
     GLuint UiVao = 0, UiVbo = 0;
+    GLuint UiGlyphVao = 0; // the HUD's vertices read as the label shader's
+    void DrawUiRun(bool glyphs, const RenderFrame& frame, size_t first, size_t quads);
     GLuint AtlasTexture = 0;
 
     // Per-frame scratch, kept to avoid allocating every frame.
@@ -280,7 +282,7 @@ GlRenderer::Impl::~Impl() {
         glDeleteBuffers(1, &m.Vbo);
         glDeleteBuffers(1, &m.Ibo);
     }
-    const GLuint vaos[] = {SkyVao, SpriteVao, BillboardVao, LabelVao, UiVao};
+    const GLuint vaos[] = {SkyVao, SpriteVao, BillboardVao, LabelVao, UiVao, UiGlyphVao};
     const GLuint buffers[] = {MeshInstanceVbo, QuadVbo,  QuadIbo, SpriteVbo,
                               BillboardVbo,    LabelVbo, UiVbo};
     glDeleteVertexArrays(GLsizei(std::size(vaos)), vaos);
@@ -413,6 +415,18 @@ void GlRenderer::Impl::CreateVertexBatches() {
     PointFloats(2, 4, sizeof(UiVertex), offsetof(UiVertex, Color));
     PointFloats(3, 4, sizeof(UiVertex), offsetof(UiVertex, Shape));
     PointFloats(4, 1, sizeof(UiVertex), offsetof(UiVertex, Kind));
+    // The same vertices for the label shader: a position without depth, the atlas uv, colour,
+    // kind.
+    glGenVertexArrays(1, &UiGlyphVao);
+    glBindVertexArray(UiGlyphVao);
+    glBindBuffer(GL_ARRAY_BUFFER, UiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, QuadIbo);
+    for (GLuint i = 0; i < 4; ++i)
+        glEnableVertexAttribArray(i);
+    PointFloats(0, 2, sizeof(UiVertex), offsetof(UiVertex, Position));
+    PointFloats(1, 2, sizeof(UiVertex), offsetof(UiVertex, Local));
+    PointFloats(2, 4, sizeof(UiVertex), offsetof(UiVertex, Color));
+    PointFloats(3, 1, sizeof(UiVertex), offsetof(UiVertex, Kind));
     glBindVertexArray(0);
 }
 
@@ -696,17 +710,46 @@ void GlRenderer::Impl::DrawUi(const RenderFrame& frame) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(UiProgram);
-    glUniform2f(glGetUniformLocation(UiProgram, "uCanvasSize"), frame.canvasSize.x,
-                frame.canvasSize.y);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, AtlasTexture);
-    glUniform1i(glGetUniformLocation(UiProgram, "uAtlas"), 0);
-    glBindVertexArray(UiVao);
-    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
-    CountDraw(Stats.UiDrawCalls, int(quads) * 2);
+    // In list order, a draw for each run of shapes or of letters: only the letters' pixels
+    // sample the atlas.
+    const auto isGlyph = [&](size_t quad) {
+        return UiVertices[quad * 4].Kind >= float(UiQuadKind::Glyph);
+    };
+    for (size_t first = 0; first < quads;) {
+        size_t end = first + 1;
+        while (end < quads && isGlyph(end) == isGlyph(first))
+            ++end;
+        DrawUiRun(isGlyph(first), frame, first, end - first);
+        first = end;
+    }
     Stats.UiRects += counts.Rects;
     Stats.UiGlyphs += counts.Glyphs;
+}
+
+void GlRenderer::Impl::DrawUiRun(bool glyphs, const RenderFrame& frame, size_t first,
+                                 size_t quads) {
+    if (glyphs) {
+        glUseProgram(LabelProgram);
+        // Canvas pixels (y down) to clip space (y up), with no fog.
+        const glm::vec2 canvas = glm::max(frame.canvasSize, glm::vec2(1e-6f));
+        const glm::mat4 toClip(2.0f / canvas.x, 0, 0, 0, 0, -2.0f / canvas.y, 0, 0, 0, 0, 1, 0, -1,
+                               1, 0, 1);
+        glUniformMatrix4fv(glGetUniformLocation(LabelProgram, "uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(toClip));
+        glUniform3f(glGetUniformLocation(LabelProgram, "uFog"), 0, 1, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, AtlasTexture);
+        glUniform1i(glGetUniformLocation(LabelProgram, "uAtlas"), 0);
+        glBindVertexArray(UiGlyphVao);
+    } else {
+        glUseProgram(UiProgram);
+        glUniform2f(glGetUniformLocation(UiProgram, "uCanvasSize"), frame.canvasSize.x,
+                    frame.canvasSize.y);
+        glBindVertexArray(UiVao);
+    }
+    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT,
+                   Offset(first * 6 * sizeof(uint32_t)));
+    CountDraw(Stats.UiDrawCalls, int(quads) * 2);
 }
 
 void GlRenderer::Impl::Draw(const RenderFrame& frame, int width, int height) {

@@ -267,33 +267,25 @@ void main() {
 }
 )",
                         R"(precision highp float;
-precision highp sampler2D;
 in vec2 vLocal;
 in vec4 vColor;
 in vec4 vShape;
 in float vKind;
-uniform sampler2D uAtlas;
-)" LS_GLYPH_GLSL R"(layout(location = 0) out vec4 fragColor;
+layout(location = 0) out vec4 fragColor;
 void main() {
-    // Derivatives are taken before any branch so every kind of quad gets them.
+    // The HUD's shapes; its letters go through the label shader, so no pixel here samples the
+    // atlas.
     float aa = max(length(fwidth(vLocal)) * 0.7071, 1e-4);
-    float sdf = texture(uAtlas, vLocal).r;
-    float sdfWidth = fwidth(sdf);
-    float coverage;
-    if (vKind < 1.5) {
-        vec2 h = vShape.xy;
-        float d;
-        if (vKind < 0.5) {
-            float r = vShape.z;
-            vec2 q = abs(vLocal) - h + r;
-            d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-        } else {
-            d = (length(vLocal / h) - 1.0) * min(h.x, h.y);
-        }
-        coverage = clamp(0.5 - d / aa, 0.0, 1.0) * clamp(0.5 + (vShape.w - vLocal.x) / aa, 0.0, 1.0);
+    vec2 h = vShape.xy;
+    float d;
+    if (vKind < 0.5) {
+        float r = vShape.z;
+        vec2 q = abs(vLocal) - h + r;
+        d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
     } else {
-        coverage = GlyphCoverage(sdf, sdfWidth, vKind > 2.5);
+        d = (length(vLocal / h) - 1.0) * min(h.x, h.y);
     }
+    float coverage = clamp(0.5 - d / aa, 0.0, 1.0) * clamp(0.5 + (vShape.w - vLocal.x) / aa, 0.0, 1.0);
     if (coverage <= 0.0) discard;
     fragColor = vec4(vColor.rgb, vColor.a * coverage);
 }

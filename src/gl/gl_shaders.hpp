@@ -13,7 +13,8 @@ struct ShaderSource {
     const char* Fragment;
 };
 
-// Mesh instances (flat lit, fogged), the sky, sprites, particle billboards, 3D labels, the HUD.
+// Mesh instances (flat lit, fogged), the sky, sprites, particle billboards, letters (3D labels
+// and the HUD's text), the HUD's shapes.
 const ShaderSource& MeshShader();
 const ShaderSource& SkyShader();
 const ShaderSource& SpriteShader();

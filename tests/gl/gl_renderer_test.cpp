@@ -169,9 +169,9 @@ TEST(GlRenderer, StreetLooksRightFromTheCamera) {
     EXPECT_EQ(stats.MeshInstances, 4);
     EXPECT_EQ(stats.MeshDrawCalls, 1); // both are boxes
     EXPECT_EQ(stats.SkyDrawCalls, 1);
-    EXPECT_EQ(stats.UiDrawCalls, 1);
+    EXPECT_EQ(stats.UiDrawCalls, 2); // the pill, then its letters
     EXPECT_EQ(stats.UiRects, 1);
-    EXPECT_EQ(stats.DrawCalls, 3);
+    EXPECT_EQ(stats.DrawCalls, 4);
 }
 
 // A facet is lit by its own plane's normal whatever the model matrix does to it: a box turned
@@ -296,7 +296,7 @@ TEST(GlRenderer, ManyObjectsCostFewDrawCalls) {
     EXPECT_EQ(stats.MeshInstances + stats.MeshesCulled, 584); // some lie outside the view
     // Boxes once; cylinders and spheres once for each detail they are drawn at.
     EXPECT_LE(stats.MeshDrawCalls, 1 + 2 * PrimitiveDetailCount);
-    EXPECT_EQ(stats.UiDrawCalls, 1);
+    EXPECT_EQ(stats.UiDrawCalls, 3); // the pill, its letters, then all 40 circles at once
     EXPECT_EQ(stats.UiRects, 41);
     EXPECT_LE(stats.DrawCalls, 4 + 2 * PrimitiveDetailCount);
 }
@@ -444,7 +444,7 @@ TEST(GlRenderer, HudDrawsInListOrder) {
     const glm::ivec2 redOnly = CanvasPixel(f, {380, 780}, W, H);
     EXPECT_TRUE(Near(PixelAt(image, W, redOnly.x, redOnly.y), {255, 0, 0}, 1));
     EXPECT_GT(countYellow(image), 40);
-    EXPECT_EQ(gl->Renderer.LastStats().UiDrawCalls, 1);
+    EXPECT_EQ(gl->Renderer.LastStats().UiDrawCalls, 2); // both rects, then the letters
 }
 
 TEST(GlRenderer, SpritesBillboardsAndLabelsShowInTheWorld) {
