@@ -135,7 +135,7 @@ private:
     struct List {
         int refs = 1;
         std::vector<Handler> items;
-        std::vector<Step> steps; // points into items: made again whenever they change
+        std::vector<Step> steps; // points into items: made again whenever they move
         void Plan() {
             steps.clear();
             const Handler* h = items.data();
@@ -147,6 +147,20 @@ private:
                         ++next;
                 steps.push_back({next - h > 1 ? h->many : h->one, h, next});
                 h = next;
+            }
+        }
+        void Append(const Handler& added) {
+            const size_t capacity = items.capacity();
+            items.push_back(added);
+            if (items.capacity() != capacity) return Plan(); // moved: every step points anew
+            const Handler* h = &items.back();
+            // The handler before it ends the last step: a row of this function grows by one.
+            if (h->many && items.size() > 1 && h[-1].many == h->many) {
+                Step& row = steps.back();
+                row.call = h->many;
+                row.last = h + 1;
+            } else {
+                steps.push_back({h->one, h, h + 1});
             }
         }
     };
@@ -203,11 +217,7 @@ private:
         return h;
     }
 
-    void Add(const Handler& h) {
-        List& list = Writable();
-        list.items.push_back(h);
-        list.Plan();
-    }
+    void Add(const Handler& h) { Writable().Append(h); }
     // The list to change: ours when no raise holds it, else a fresh copy.
     List& Writable() {
         if (!m_list)

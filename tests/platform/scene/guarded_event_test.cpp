@@ -235,4 +235,20 @@ TEST_F(Event, ARowOfOneNamedFunctionKeepsEveryRule) {
     EXPECT_EQ(RaiseAndTake(5), (Strings{"a5", "d5", "a5"}));
 }
 
+// However the rows fall as handlers are added one by one, each is heard once, in order.
+TEST_F(Event, EveryHandlerIsHeardOnceInOrderHoweverRowsFall) {
+    // n: named OnValue, o: named Other, p: OnValue through a pointer.
+    const std::string pattern = "nnpnnnonnnnpponnnnnnnnnnoon";
+    std::vector<Listener*> listeners;
+    Strings expected;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        Listener& l = Add("l" + std::to_string(i));
+        if (pattern[i] == 'n') event.Subscribe<&Listener::OnValue>(&l);
+        if (pattern[i] == 'o') event.Subscribe<&Listener::Other>(&l);
+        if (pattern[i] == 'p') event.Subscribe(&l, &Listener::OnValue);
+        expected.push_back(l.Tag + (pattern[i] == 'o' ? "-other" : "7"));
+        ASSERT_EQ(RaiseAndTake(7), expected) << "after " << i + 1 << " handlers";
+    }
+}
+
 } // namespace
