@@ -68,9 +68,10 @@ bool LooksLikeX11() {
 } // namespace
 
 // The window's GL context through EGL on X11, made on a thread of its own while SDL starts its
-// video and makes the window: EGL's own connection to the display, the driver loaded, a config,
-// the context; then, once the window is there, its surface, and `prepare` with the context
-// current. The thread lets go of the context for the window's thread to take.
+// video: EGL's own connection to the display, the driver loaded, a config; then the context,
+// while the window and its surface are made in the config's visual on the window's thread; then
+// `prepare` with the context current. The thread lets go of the context for the window's thread
+// to take.
 class Window::EglOpener {
 public:
     explicit EglOpener(std::function<void()> prepare) : m_prepare(std::move(prepare)) {
@@ -81,22 +82,32 @@ public:
         if (m_thread.joinable()) m_thread.join();
     }
 
-    // The X visual the window must be made in; 0 when EGL could not give a context.
+    // The X visual the window must be made in, as soon as a config is chosen; 0 when EGL has
+    // none.
     long Visual() {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_configDone; });
         return m_failed ? 0 : long(m_visual);
     }
-    // Hands the window over and waits for its surface and `prepare`; true when the context is
-    // ready for this thread to take (Take).
-    bool Finish(unsigned long window) {
-        std::unique_lock lock(m_mutex);
-        m_window = window;
+    // The window's surface, made here while the thread makes the context (after Visual).
+    bool MakeSurface(unsigned long window) {
+        EGLSurface surface =
+            eglCreateWindowSurface(m_display, m_config, (EGLNativeWindowType)window, nullptr);
+        std::lock_guard lock(m_mutex);
+        if (!surface) m_why = "no window surface";
+        m_surface = surface;
+        m_abandoned = m_abandoned || !surface;
         m_changed.notify_all();
+        return surface != nullptr;
+    }
+    // Waits for the context and `prepare`; true when the context is ready for this thread to
+    // take (Take).
+    bool Finish() {
+        std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_done; });
         return !m_failed;
     }
-    // The thread ends without a surface, and gives up what it made.
+    // The thread ends without using the window, and gives up what it made.
     void Abandon() {
         std::lock_guard lock(m_mutex);
         m_abandoned = true;
@@ -116,40 +127,40 @@ public:
 private:
     void Run() {
         std::string why;
-        const bool ok = MakeContext(why);
-        unsigned long window = 0;
+        bool ok = ChooseConfig(why);
         {
-            std::unique_lock lock(m_mutex);
+            std::lock_guard lock(m_mutex);
             m_configDone = true;
             m_failed = !ok;
             m_why = why;
             m_changed.notify_all();
-            if (ok) m_changed.wait(lock, [this] { return m_window != 0 || m_abandoned; });
-            window = m_abandoned ? 0 : m_window;
+        }
+        ok = ok && MakeContext(why);
+        EGLSurface surface = nullptr;
+        {
+            // Whatever happened here, the window's thread says what it did with the window
+            // before anything is given up: a surface is never made on a display going away.
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_surface || m_abandoned; });
+            surface = m_abandoned ? nullptr : m_surface;
         }
         bool ready = false;
-        if (ok && window) {
-            m_surface =
-                eglCreateWindowSurface(m_display, m_config, (EGLNativeWindowType)window, nullptr);
-            if (!m_surface)
-                why = "no window surface";
-            else if (!eglMakeCurrent(m_display, m_surface, m_surface, m_context))
-                why = "the context would not start";
-            else
-                ready = true;
+        if (ok && surface) {
+            ready = eglMakeCurrent(m_display, surface, surface, m_context);
+            if (!ready) why = "the context would not start";
             if (ready && m_prepare) m_prepare();
             eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         }
-        if (!ready) Close();
         eglReleaseThread();
         std::lock_guard lock(m_mutex);
+        if (!ready) Close();
         m_done = true;
         m_failed = !ready;
         if (!why.empty()) m_why = why;
         m_changed.notify_all();
     }
 
-    bool MakeContext(std::string& why) {
+    bool ChooseConfig(std::string& why) {
         // Asked for only what the library has: a call it has not is fatal through epoxy.
         if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_base") ||
             !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_x11"))
@@ -191,6 +202,10 @@ private:
             if (alpha == 0 && samples == 0 && id != 0) m_config = configs[i], m_visual = id;
         }
         if (!m_config) return (why = "no opaque 8-bit window config"), false;
+        return true;
+    }
+
+    bool MakeContext(std::string& why) {
         const EGLint version[] = {EGL_CONTEXT_MAJOR_VERSION,
                                   3,
                                   EGL_CONTEXT_MINOR_VERSION,
@@ -198,7 +213,7 @@ private:
                                   EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                   EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                   EGL_NONE};
-        m_context = eglCreateContext(display, m_config, EGL_NO_CONTEXT, version);
+        m_context = eglCreateContext(m_display, m_config, EGL_NO_CONTEXT, version);
         if (!m_context) return (why = "no OpenGL 3.3 core context"), false;
         return true;
     }
@@ -319,7 +334,7 @@ bool Window::OpenEglWindow(EglOpener& egl, const WindowOptions& options, Uint32 
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11)
         return (why = "no X11 window"), false;
-    if (!egl.Finish(info.info.x11.window)) return false;
+    if (!egl.MakeSurface(info.info.x11.window) || !egl.Finish()) return false;
     prepared = true;
     m_egl = egl.Take();
     eglBindAPI(EGL_OPENGL_API);
