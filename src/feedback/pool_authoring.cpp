@@ -183,7 +183,7 @@ OrderedJson Vec(glm::vec3 v) {
 }
 
 glm::vec3 TemplateVec(const ls::Template& t, const char* key, glm::vec3 fallback) {
-    const auto& root = t.Root;
+    const auto& root = t.Json();
     if (!root.contains("transform") || !root["transform"].contains(key)) return fallback;
     const auto& v = root["transform"][key];
     if (!v.is_array() || v.size() != 3) return fallback;

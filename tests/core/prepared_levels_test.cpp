@@ -16,7 +16,7 @@ TEST(PreparedLevels, BuildWhatTheirJsonBuilds) {
         if (t->File.rfind("levels/", 0) != 0) continue;
         ASSERT_TRUE(t->Prepared) << t->File << " was checked at load, so it is prepared";
         // The same JSON under a new name has no prepared form yet: it is built from the JSON.
-        ASSERT_TRUE(game.content.AddTemplate(t->Name + "/json", t->Root, t->File));
+        ASSERT_TRUE(game.content.AddTemplate(t->Name + "/json", t->Json(), t->File));
         const ls::Template& fresh = *game.content.FindTemplate(t->Name + "/json");
         // Walkers draw their offsets in Awake: both builds draw the same numbers.
         world.GetRandom().Seed(7);

@@ -70,8 +70,19 @@ struct PreparedTemplate;
 struct Template {
     std::string Name;
     std::string File;
-    nlohmann::json Root;
+    // The parsed tree; read it through Json(). A template read from a file lets it go once it
+    // is prepared (the tree is several times the size of the text), and a build that needs it
+    // again (a replay that failed, to name the error) parses it again from Text.
+    mutable nlohmann::json Root;
+    std::string Text; // the file as it was read; empty for a template made in memory
     mutable std::shared_ptr<const PreparedTemplate> Prepared;
+
+    const nlohmann::json& Json() const;
+    // Lets the tree go when the template is prepared and its text is kept.
+    void LetJsonGo() const;
+
+private:
+    mutable bool m_jsonGone = false;
 };
 
 struct AssetDefinition {
@@ -115,7 +126,7 @@ public:
 private:
     friend class ContentReader;
     void Fail(const std::string& file, const std::string& path, std::string message);
-    bool ParseFile(const std::filesystem::path& file, nlohmann::json& out);
+    bool ParseFile(const std::filesystem::path& file, nlohmann::json& out, std::string& text);
     std::vector<Asset*> CreateAssets(World& world, std::vector<ContentError>& errors) const;
     std::vector<const Template*> NestedFirst() const; // each after the templates it nests
 

@@ -9,8 +9,8 @@ namespace ls {
 // A template as the steps its build took, recorded the first time it was built from its JSON
 // without an error. Instantiating it again replays the steps: no key is looked up, no JSON path
 // written, no template or type found by name, and references inside the new objects are known
-// by position instead of walked by name. Field values are still read by their codecs, straight
-// from the template's (immutable) JSON.
+// by position instead of walked by name. Field values are still read by their codecs, from
+// copies of the values as written, so that the template's own tree need not be kept.
 struct PreparedTemplate {
     enum class Op : uint8_t {
         Create,   // Node: parent (-1: where it is instantiated), Index: the new node, Text: name;
@@ -23,7 +23,7 @@ struct PreparedTemplate {
         Rotation, // Node, Vec (local Euler degrees)
         Scale,    // Node, Vec (local)
         Add,      // Node, Type; the component is the next in creation order
-        Field,    // Index: the component, Field, Value
+        Field,    // Index: the component, Field, Value: into Values
         Enabled,  // Index: the component, Flag
         Nest,     // Node: parent, Index: its first node, Text: into Nested; its components
                   // follow in creation order
@@ -37,7 +37,7 @@ struct PreparedTemplate {
         glm::vec3 Vec{0};
         const TypeInfo* Type = nullptr;
         const FieldInfo* Field = nullptr;
-        const nlohmann::json* Value = nullptr;
+        int32_t Value = -1;
     };
     // An object reference, in the order the field reads defer them.
     struct Reference {
@@ -55,6 +55,7 @@ struct PreparedTemplate {
     size_t Depth = 0;                        // the longest chain of templates nested in it
     std::vector<Step> Steps;
     std::vector<std::string> Strings;
+    std::vector<nlohmann::json> Values; // the field values as written
     // Prepared templates nested in this one, replayed in place (each template's steps are kept
     // once, however often it is nested).
     std::vector<std::shared_ptr<const PreparedTemplate>> Nested;
@@ -105,7 +106,7 @@ public:
             Use(t);
         }
         m_reader.SetContext(t.File, nullptr);
-        GameObject* root = BuildNode(t.Root, parent, "");
+        GameObject* root = BuildNode(t.Json(), parent, "");
         m_stack.pop_back();
         return root;
     }
@@ -305,11 +306,13 @@ private:
             m_reader.PushPointer(fieldPath);
             field->Codec->Read(it.value(), field->Address(static_cast<Object*>(&component)),
                                m_reader);
-            if (m_rec)
+            if (m_rec) {
                 Note({.Kind = Op::Field,
                       .Index = ComponentOf(component),
                       .Field = field,
-                      .Value = &it.value()});
+                      .Value = int32_t(m_rec->Values.size())});
+                m_rec->Values.push_back(it.value());
+            }
             detail::CheckFieldRange(*field, it.value(), m_reader);
             m_reader.PopPath();
         }
@@ -569,7 +572,8 @@ void RunStepsAt(World& world, const PreparedTemplate& p, Transform* parent, Repl
             break;
         case Op::Field: {
             Component* c = components[first + size_t(s.Index)];
-            s.Field->Codec->Read(*s.Value, s.Field->Address(static_cast<Object*>(c)), reader);
+            s.Field->Codec->Read(p.Values[size_t(s.Value)],
+                                 s.Field->Address(static_cast<Object*>(c)), reader);
             break;
         }
         case Op::Enabled:
@@ -693,7 +697,10 @@ GameObject* Construct(World& world, const Template& t, Transform* parent,
     Builder builder(s_active, world, errors, prepared.get());
     GameObject* root = builder.Build(t, parent);
     if (root) builder.ResolveReferences();
-    if (root && errors.empty() && !t.Prepared) t.Prepared = std::move(prepared);
+    if (root && errors.empty() && !t.Prepared) {
+        t.Prepared = std::move(prepared);
+        t.LetJsonGo();
+    }
     return root;
 }
 

@@ -142,7 +142,7 @@ void HashInto(uint64_t& h, std::string_view bytes) {
 
 } // namespace
 
-bool ContentLibrary::ParseFile(const fs::path& file, Json& out) {
+bool ContentLibrary::ParseFile(const fs::path& file, Json& out, std::string& bytes) {
     const std::string rel = fs::relative(file, m_root).generic_string();
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -155,7 +155,7 @@ bool ContentLibrary::ParseFile(const fs::path& file, Json& out) {
         Fail(rel, "", "cannot be read");
         return false;
     }
-    const std::string bytes = text.str();
+    bytes = text.str();
     HashInto(m_hash, bytes);
     std::string path, message;
     if (!ParseContentJson(bytes, out, path, message)) {
@@ -269,11 +269,14 @@ bool ContentLibrary::Load(const fs::path& root, std::optional<uint64_t> checkedB
         }
         if (file.extension() != ".json") continue;
         Json j;
-        if (!ParseFile(file, j)) continue;
-        if (IsTemplateFolder(first))
-            AddTemplate(file.stem().string(), std::move(j), relText);
-        else
+        std::string text;
+        if (!ParseFile(file, j, text)) continue;
+        if (IsTemplateFolder(first)) {
+            if (AddTemplate(file.stem().string(), std::move(j), relText))
+                m_templates[file.stem().string()]->Text = std::move(text);
+        } else {
             AddAssets(j, relText);
+        }
     }
 
     // Check the assets by making them in a scratch World; drop every asset of a file that fails
@@ -319,6 +322,9 @@ bool ContentLibrary::Load(const fs::path& root, std::optional<uint64_t> checkedB
             again = !failed.empty();
         }
     }
+    // Every template that passed is prepared: builds replay that, not the tree.
+    for (const auto& [name, t] : m_templates)
+        t->LetJsonGo();
     // The check built the biggest level whole; the game holds one level at a time.
     Object::ReleaseFreeMemory();
     return m_errors.empty();
@@ -331,7 +337,7 @@ std::vector<const Template*> ContentLibrary::NestedFirst() const {
     std::function<void(const Json&)> nestedIn;
     std::function<void(const Template&)> visit = [&](const Template& t) {
         if (!seen.insert(&t).second) return;
-        nestedIn(t.Root);
+        nestedIn(t.Json());
         order.push_back(&t);
     };
     nestedIn = [&](const Json& node) {
@@ -346,6 +352,22 @@ std::vector<const Template*> ContentLibrary::NestedFirst() const {
     for (const auto& [name, t] : m_templates)
         visit(*t);
     return order;
+}
+
+const nlohmann::json& Template::Json() const {
+    if (m_jsonGone) {
+        // The same text parses as it did when it was loaded.
+        std::string path, message;
+        ParseContentJson(Text, Root, path, message);
+        m_jsonGone = false;
+    }
+    return Root;
+}
+
+void Template::LetJsonGo() const {
+    if (!Prepared || Text.empty() || m_jsonGone) return;
+    Root = nullptr;
+    m_jsonGone = true;
 }
 
 const Template* ContentLibrary::FindTemplate(std::string_view name) const {

@@ -184,7 +184,8 @@ TEST_F(ContentTest, ReplayedBuildsMatchTheFirstBuild) {
     for (const char* name : {"example", "runner"}) {
         const ls::Template& t = *library.FindTemplate(name);
         ASSERT_TRUE(t.Prepared) << name << " was checked at load";
-        ASSERT_TRUE(library.AddTemplate(std::string(name) + "/json", t.Root, t.File));
+        EXPECT_TRUE(t.Root.is_null()) << name << ": once prepared, only the file's text is kept";
+        ASSERT_TRUE(library.AddTemplate(std::string(name) + "/json", t.Json(), t.File));
         const ls::Template& fresh = *library.FindTemplate(std::string(name) + "/json");
         ls::GameObject* fromJson = ls::Instantiate(world, fresh);
         ASSERT_NE(fromJson, nullptr);
