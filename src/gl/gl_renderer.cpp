@@ -80,6 +80,12 @@ float LargestScale(const glm::mat4& model) {
                                glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
 }
 
+// The distance from the camera past which the fog leaves nothing of a colour but its own (as
+// the shaders' ApplyFog works it out).
+float AllFog(const FogSettings& fog) {
+    return fog.enabled ? fog.start + std::max(fog.end - fog.start, 1e-3f) : INFINITY;
+}
+
 // How finely a round shape is drawn: the coarsest form whose outline stays within a pixel of
 // the round one at the size it shows, and the coarsest of all where the fog has turned every
 // pixel of it into the fog's colour (only its outline shows there).
@@ -88,7 +94,7 @@ public:
     DetailChooser(const CameraMatrices& camera, float viewportHeight, const FogSettings& fog)
         : m_eye(camera.Position),
           m_pixelsAtUnitDistance(0.5f * viewportHeight / std::max(camera.TanHalfFov, 1e-6f)),
-          m_allFog(fog.enabled ? fog.start + std::max(fog.end - fog.start, 1e-3f) : INFINITY) {}
+          m_allFog(AllFog(fog)) {}
 
     int For(PrimitiveMesh mesh, glm::vec3 centre, float bound, float scale) const {
         const int finest = PrimitiveSides(mesh, 0);
@@ -111,6 +117,48 @@ private:
     static constexpr float kOutlinePixels = 0.75f;
     glm::vec3 m_eye;
     float m_pixelsAtUnitDistance;
+    float m_allFog;
+};
+
+// Past the fog's end a shape is all the fog's colour. Where the sky behind it is that colour
+// too (the fog takes the horizon's colour), leaving it out changes no pixel by more than a
+// rounding: on a software rasteriser that is most of a street's far end.
+class FogHiding {
+public:
+    FogHiding(const CameraMatrices& camera, const FogSettings& fog, const SkyGradient& sky)
+        : m_eye(camera.Position), m_fog(fog.color), m_sky(sky), m_allFog(AllFog(fog)) {}
+
+    bool Hides(glm::vec3 centre, float bound) const {
+        const float distance = glm::length(centre - m_eye);
+        if (!(distance - bound > m_allFog)) return false;
+        // The rays from the eye to the shape: their height above the horizon spans this range.
+        const float elevation = std::asin(std::clamp((centre.y - m_eye.y) / distance, -1.0f, 1.0f));
+        const float spread = std::asin(std::min(bound / distance, 1.0f));
+        constexpr float halfPi = 1.5707963f;
+        const float low = std::sin(std::max(elevation - spread, -halfPi));
+        const float high = std::sin(std::min(elevation + spread, halfPi));
+        // The sky's colour moves one way above the horizon and one way below it, so it is
+        // furthest from the fog's at the ends of the range or at the horizon.
+        return Matches(low) && Matches(high) && (low > 0 || high < 0 || Matches(0));
+    }
+
+private:
+    static constexpr float kTolerance = 5.0f / 255.0f; // 2 %, less than a player can tell
+    bool Matches(float up) const {
+        const float top = 1 - std::pow(std::min(1.0f, 1 - up), std::max(m_sky.exponent1, 0.0f));
+        const float bottom = 1 - std::pow(std::min(1.0f, 1 + up), std::max(m_sky.exponent2, 0.0f));
+        const float mid = 1 - top - bottom;
+        const auto near = [&](float t, float h, float b, float fog) {
+            return std::abs(t * top + h * mid + b * bottom - fog) <= kTolerance;
+        };
+        const SkyGradient& s = m_sky;
+        return near(s.top.r, s.horizon.r, s.bottom.r, m_fog.r) &&
+               near(s.top.g, s.horizon.g, s.bottom.g, m_fog.g) &&
+               near(s.top.b, s.horizon.b, s.bottom.b, m_fog.b);
+    }
+    glm::vec3 m_eye;
+    Color m_fog;
+    SkyGradient m_sky;
     float m_allFog;
 };
 
@@ -493,6 +541,7 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices
             b.clear();
         const Frustum frustum(camera.ViewProjection);
         const DetailChooser detail(camera, ViewportHeight, frame.fog);
+        const FogHiding fogHiding(camera, frame.fog, frame.sky);
         for (const MeshDraw& d : frame.meshes) {
             if (d.color.a <= 0) continue;
             const auto mesh = size_t(d.mesh);
@@ -501,6 +550,10 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices
             const float scale = LargestScale(d.model), bound = kBoundingRadius[mesh] * scale;
             if (!frustum.MayShow(centre, bound)) {
                 ++Stats.MeshesCulled;
+                continue;
+            }
+            if (fogHiding.Hides(centre, bound)) {
+                ++Stats.MeshesInFog;
                 continue;
             }
             const size_t form =

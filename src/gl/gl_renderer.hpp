@@ -30,6 +30,7 @@ struct RenderStats {
 
     int MeshInstances = 0;
     int MeshesCulled = 0; // wholly outside the view: not drawn
+    int MeshesInFog = 0;  // past the fog's end, before a sky of the fog's colour: not drawn
     int Sprites = 0;
     int Billboards = 0;
     int LabelGlyphs = 0;

@@ -293,7 +293,8 @@ TEST(GlRenderer, ManyObjectsCostFewDrawCalls) {
     }
     gl->Renderer.Draw(f, W, H);
     const RenderStats stats = gl->Renderer.LastStats();
-    EXPECT_EQ(stats.MeshInstances + stats.MeshesCulled, 584); // some lie outside the view
+    // Some lie outside the view, some far in a fog of the sky's colour.
+    EXPECT_EQ(stats.MeshInstances + stats.MeshesCulled + stats.MeshesInFog, 584);
     // Boxes once; cylinders and spheres once for each detail they are drawn at.
     EXPECT_LE(stats.MeshDrawCalls, 1 + 2 * PrimitiveDetailCount);
     EXPECT_EQ(stats.UiDrawCalls, 3); // the pill, its letters, then all 40 circles at once
@@ -582,6 +583,41 @@ TEST(GlRenderer, LeavesOutWhatCannotShow) {
     EXPECT_EQ(stats.MeshesCulled, 3);
     EXPECT_EQ(stats.MeshInstances, 4); // the road and its boxes, the road longer than the view
     EXPECT_EQ(gl->Context->ReadRgba(), before);
+}
+
+// Past the fog's end a shape is all the fog's colour: where the sky behind it has that colour
+// (the fog takes the horizon's) it is left out and the picture stays the same; before a sky of
+// another colour it is drawn.
+TEST(GlRenderer, LeavesOutWhatTheFogHidesBeforeASkyOfItsColour) {
+    constexpr int W = 180, H = 320;
+    LS_REQUIRE_GL(gl, GlApi::Desktop, W, H);
+    RenderFrame f;
+    f.camera.position = {0, 1, 0};
+    f.camera.rotation = glm::quat(1, 0, 0, 0);
+    f.fog = {true, f.sky.horizon, 20, 60};
+    f.sky.exponent1 = f.sky.exponent2 = 0.3f;
+    gl->Renderer.Draw(f, W, H);
+    const std::vector<uint8_t> empty = gl->Context->ReadRgba();
+    // On the horizon, past the fog's end; high above it, where the sky is its top colour; and
+    // one reaching back into the fog.
+    const glm::vec3 horizon{0, 1, 120}, high{0, 40, 120}, reaching{0, 1, 80};
+    f.meshes = {{PrimitiveMesh::Box, Place(horizon, {8, 1, 1}), Yellow},
+                {PrimitiveMesh::Box, Place(high, {8, 8, 1}), Yellow},
+                {PrimitiveMesh::Box, Place(reaching, {4, 1, 40}), Yellow}};
+    gl->Renderer.Draw(f, W, H);
+    EXPECT_EQ(gl->Renderer.LastStats().MeshesInFog, 1);
+    EXPECT_EQ(gl->Renderer.LastStats().MeshInstances, 2);
+    const std::vector<uint8_t> image = gl->Context->ReadRgba();
+    const glm::ivec2 px = Project(f, horizon, W, H);
+    EXPECT_TRUE(Near(PixelAt(image, W, px.x, px.y), PixelAt(empty, W, px.x, px.y), 0));
+    const glm::ivec2 up = Project(f, high, W, H);
+    EXPECT_TRUE(Near(PixelAt(image, W, up.x, up.y), ToRgb(f.fog.color), 2));
+    EXPECT_FALSE(Near(PixelAt(empty, W, up.x, up.y), ToRgb(f.fog.color), 10));
+
+    f.fog.color = Color::FromHex(0xFF9E6B);
+    gl->Renderer.Draw(f, W, H);
+    EXPECT_EQ(gl->Renderer.LastStats().MeshesInFog, 0);
+    EXPECT_TRUE(Near(PixelAt(gl->Context->ReadRgba(), W, px.x, px.y), ToRgb(f.fog.color), 2));
 }
 
 // The warm-up before the first frame leaves nothing behind: the framebuffer is black, the depth
