@@ -3,10 +3,10 @@
 //
 // - Subscribe appends; subscribing the same handler twice makes it run twice.
 //   `Subscribe<&Class::Method>(target)` names the function at compile time: for a target that is
-//   an Object the raise then calls it directly, and handlers of that one function subscribed
-//   one after another (every rival's bot, say) are walked in one loop that calls it directly.
-//   `Subscribe(target, &Class::Method)` is the same handler (either form unsubscribes the
-//   other), called through a member function pointer.
+//   an Object the raise then calls it directly. `Subscribe(target, &Class::Method)` is the same
+//   handler (either form unsubscribes the other), called through a member function pointer.
+// - Handlers called the same way that follow one another (every rival's bot subscribing one
+//   function, say) are walked in one loop: one indirect call for the row, not one per handler.
 // - Unsubscribe removes the most recently added equal handler; an unknown one is ignored.
 // - Raise calls the handlers in subscription order on the list as it stood when the raise
 //   began: handlers added or removed meanwhile take part from the next raise on. The list is
@@ -37,8 +37,8 @@ public:
         Owner* owner = target;
         Handler h = Make(owner, Fn);
         if constexpr (std::is_base_of_v<Object, Owner>) {
-            h.one = &CallByName<Owner, Fn>;
-            h.many = &WalkByName<Owner, Fn>;
+            h.one = &One<&ByName<Owner, Fn>, true>;
+            h.many = &Many<&ByName<Owner, Fn>, true>;
         }
         Add(h);
     }
@@ -110,7 +110,7 @@ private:
         ObjectHandle handle;    // the Object's; none (index 0) for a target that is no Object
         void* target = nullptr; // an Object stored as Object*, else the target itself
         Call one = nullptr;     // calls this handler alone
-        Call many = nullptr;    // walks several handlers of this one function (named ones)
+        Call many = nullptr;    // walks a row of handlers called the way this one is
         // The member function, as one of Object's for an Object: what an unsubscribe compares,
         // and what the pointer form calls.
         alignas(8) unsigned char fn[16] = {};
@@ -126,7 +126,7 @@ private:
                    (OnObject() || one == o.one) && std::memcmp(fn, o.fn, sizeof fn) == 0;
         }
     };
-    // What a raise does, in order: one handler, or a row of handlers of one named function.
+    // What a raise does, in order: one handler, or a row of handlers called the same way.
     struct Step {
         Call call;
         const Handler* first;
@@ -142,9 +142,8 @@ private:
             const Handler* const end = h + items.size();
             while (h != end) {
                 const Handler* next = h + 1;
-                if (h->many)
-                    while (next != end && next->many == h->many)
-                        ++next;
+                while (next != end && next->many == h->many)
+                    ++next;
                 steps.push_back({next - h > 1 ? h->many : h->one, h, next});
                 h = next;
             }
@@ -154,8 +153,8 @@ private:
             items.push_back(added);
             if (items.capacity() != capacity) return Plan(); // moved: every step points anew
             const Handler* h = &items.back();
-            // The handler before it ends the last step: a row of this function grows by one.
-            if (h->many && items.size() > 1 && h[-1].many == h->many) {
+            // The handler before it ends the last step: a row called this way grows by one.
+            if (items.size() > 1 && h[-1].many == h->many) {
                 Step& row = steps.back();
                 row.call = h->many;
                 row.last = h + 1;
@@ -165,36 +164,42 @@ private:
         }
     };
 
-    static bool IsLive(const Handler& h) { return detail::IsStillLive(h.handle); }
-    template <class Owner, auto Fn>
-    static void CallByName(const Handler* h, const Handler*, Args... a) {
-        if (IsLive(*h)) [[likely]]
-            (static_cast<Owner*>(static_cast<Object*>(h->target))->*Fn)(a...);
+    // How one handler is called, by the way it was subscribed.
+    template <class Owner, auto Fn> static void ByName(const Handler& h, Args... a) {
+        (static_cast<Owner*>(static_cast<Object*>(h.target))->*Fn)(a...);
+    }
+    static void ByMethod(const Handler& h, Args... a) {
+        Method m;
+        std::memcpy(&m, h.fn, sizeof(Method));
+        (static_cast<Object*>(h.target)->*m)(a...);
+    }
+    template <class C> static void ByPointer(const Handler& h, Args... a) {
+        void (C::*f)(Args...);
+        std::memcpy(&f, h.fn, sizeof f);
+        (static_cast<C*>(h.target)->*f)(a...);
+    }
+    // A handler on an Object is called only while the Object lives.
+    template <bool onObject> static bool IsLive(const Handler& h) {
+        return !onObject || detail::IsStillLive(h.handle);
+    }
+    template <auto Invoke, bool onObject>
+    static void One(const Handler* h, const Handler*, Args... a) {
+        if (IsLive<onObject>(*h)) [[likely]]
+            Invoke(*h, a...);
     }
     // A failing handler is logged and the walk goes on after it.
-    template <class Owner, auto Fn>
-    static void WalkByName(const Handler* h, const Handler* last, Args... a) {
+    template <auto Invoke, bool onObject>
+    static void Many(const Handler* h, const Handler* last, Args... a) {
         while (h != last) {
             try {
                 for (; h != last; ++h)
-                    if (IsLive(*h)) [[likely]]
-                        (static_cast<Owner*>(static_cast<Object*>(h->target))->*Fn)(a...);
+                    if (IsLive<onObject>(*h)) [[likely]]
+                        Invoke(*h, a...);
             } catch (...) {
                 LogCurrentException(h->Owner(), "event handler");
                 ++h;
             }
         }
-    }
-    static void CallMethod(const Handler* h, const Handler*, Args... a) {
-        if (!IsLive(*h)) return;
-        Method m;
-        std::memcpy(&m, h->fn, sizeof(Method));
-        (static_cast<Object*>(h->target)->*m)(a...);
-    }
-    template <class C> static void CallPlain(const Handler* h, const Handler*, Args... a) {
-        void (C::*f)(Args...);
-        std::memcpy(&f, h->fn, sizeof f);
-        (static_cast<C*>(h->target)->*f)(a...);
     }
 
     template <class C> static Handler Make(C* target, void (C::*fn)(Args...)) {
@@ -207,12 +212,14 @@ private:
             h.handle = object->Handle();
             h.target = static_cast<Object*>(target);
             std::memcpy(h.fn, &method, sizeof(Method));
-            h.one = &CallMethod;
+            h.one = &One<&ByMethod, true>;
+            h.many = &Many<&ByMethod, true>;
         } else {
             static_assert(sizeof(fn) <= sizeof h.fn, "member function pointer too large");
             h.target = target;
             std::memcpy(h.fn, &fn, sizeof(fn));
-            h.one = &CallPlain<C>;
+            h.one = &One<&ByPointer<C>, false>;
+            h.many = &Many<&ByPointer<C>, false>;
         }
         return h;
     }
