@@ -41,13 +41,17 @@ public:
     std::string_view Name() const override { return m_real ? m_real->Name() : "null"; }
 
     AudioClipHandle LoadClip(std::string_view name, const PcmData& pcm) override {
+        return LoadSharedClip(name, std::make_shared<const PcmData>(pcm));
+    }
+    AudioClipHandle LoadSharedClip(std::string_view name,
+                                   const std::shared_ptr<const PcmData>& pcm) override {
         auto clip = std::make_unique<Clip>();
         clip->Name = std::string(name);
         if (m_real) {
-            clip->Real = m_real->LoadClip(name, pcm);
+            clip->Real = m_real->LoadSharedClip(name, pcm);
             clip->Converted = true;
         } else {
-            clip->Silent = m_silent.LoadClip(name, pcm);
+            clip->Silent = m_silent.LoadClip(name, *pcm);
             if (!clip->Silent) return 0;
             if (!m_failed) clip->Pcm = pcm; // kept until the mixer takes it
         }
@@ -111,7 +115,7 @@ private:
         std::string Name;
         AudioClipHandle Silent = 0;
         // Guarded by m_mutex until the opener thread has ended.
-        PcmData Pcm;
+        std::shared_ptr<const PcmData> Pcm;
         AudioClipHandle Real = 0;
         bool Converted = false;
     };
@@ -132,16 +136,16 @@ private:
     void ConvertClips() {
         for (size_t next = 0;; ++next) {
             Clip* clip = nullptr;
-            PcmData pcm;
+            std::shared_ptr<const PcmData> pcm;
             {
                 std::lock_guard lock(m_mutex);
                 if (next >= m_clips.size()) return;
                 clip = m_clips[next].get();
                 if (clip->Converted) continue;
                 pcm = std::move(clip->Pcm);
-                clip->Pcm = {};
+                clip->Pcm = nullptr;
             }
-            const AudioClipHandle real = m_opened->LoadClip(clip->Name, pcm);
+            const AudioClipHandle real = m_opened->LoadSharedClip(clip->Name, pcm);
             std::lock_guard lock(m_mutex);
             clip->Real = real;
             clip->Converted = true;
@@ -153,14 +157,14 @@ private:
             m_failed = true;
             Log::Warning(Str(m_error, "; playing silently"));
             for (auto& c : m_clips)
-                c->Pcm = {};
+                c->Pcm = nullptr;
             return;
         }
         m_real = std::move(m_opened);
         for (auto& c : m_clips) {
-            if (!c->Converted) c->Real = m_real->LoadClip(c->Name, c->Pcm);
+            if (!c->Converted) c->Real = m_real->LoadSharedClip(c->Name, c->Pcm);
             c->Converted = true;
-            c->Pcm = {};
+            c->Pcm = nullptr;
         }
         for (auto& [handle, v] : m_voices) {
             if (!v.Loop) continue;

@@ -120,13 +120,19 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 AudioClipHandle SdlAudioDevice::LoadClip(std::string_view name, const PcmData& pcm) {
+    return LoadSharedClip(name, std::make_shared<const PcmData>(pcm));
+}
+
+AudioClipHandle SdlAudioDevice::LoadSharedClip(std::string_view name,
+                                               const std::shared_ptr<const PcmData>& shared) {
+    const PcmData& pcm = *shared;
     if (pcm.SampleRate <= 0 || pcm.Channels <= 0 || pcm.Samples.empty()) {
         Log::Warning(Str("audio: clip '", name, "' has no samples and stays silent"));
         return 0;
     }
-    // A clip in the mixer's own format plays from a copy of its samples as they are.
+    // A clip in the mixer's own format plays from its samples as they are, kept with it.
     if (pcm.SampleRate == MixRate && pcm.Channels == 1) {
-        const std::vector<int16_t>& samples = m_samples.emplace_back(pcm.Samples);
+        const std::vector<int16_t>& samples = m_samples.emplace_back(shared)->Samples;
         Mix_Chunk* chunk =
             Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data())),
                               Uint32(samples.size() * sizeof(int16_t)));

@@ -29,6 +29,8 @@ public:
 
     std::string_view Name() const override { return "sdl_mixer"; }
     AudioClipHandle LoadClip(std::string_view name, const PcmData& pcm) override;
+    AudioClipHandle LoadSharedClip(std::string_view name,
+                                   const std::shared_ptr<const PcmData>& pcm) override;
     VoiceHandle StartVoice(AudioClipHandle clip, float volume, bool loop) override;
     void StopVoice(VoiceHandle voice) override;
     void SetVoiceVolume(VoiceHandle voice, float volume) override;
@@ -39,9 +41,9 @@ private:
     SdlAudioDevice() = default;
     int ChannelOf(VoiceHandle voice) const; // -1 when it no longer sounds
 
-    std::vector<Mix_Chunk*> m_clips;             // handle = index + 1
-    std::vector<std::vector<int16_t>> m_samples; // what the clips in the mixer's format play
-    std::vector<VoiceHandle> m_channelVoice;     // the voice each mixer channel plays, 0 for none
+    std::vector<Mix_Chunk*> m_clips;                       // handle = index + 1
+    std::vector<std::shared_ptr<const PcmData>> m_samples; // what clips in the mixer's format play
+    std::vector<VoiceHandle> m_channelVoice; // the voice each mixer channel plays, 0 for none
     VoiceHandle m_nextVoice = 1;
 };
 

@@ -68,7 +68,7 @@ TEST_F(SdlAudioDeviceTest, VoicesSoundUntilTheyEndOrStop) {
     EXPECT_TRUE(device->IsSounding(next));
 }
 
-// A clip in the mixer's own format plays from its samples as they are, others are converted:
+// A clip in the mixer's own format plays from the samples it is given, others are converted:
 // either way it sounds for as long as it lasts (a clip cut short or played at the wrong rate
 // would end early), then ends.
 TEST_F(SdlAudioDeviceTest, ClipsOfEveryFormatSoundForTheirWholeLength) {
@@ -77,8 +77,12 @@ TEST_F(SdlAudioDeviceTest, ClipsOfEveryFormatSoundForTheirWholeLength) {
     } formats[] = {{SdlAudioDevice::MixRate, 1}, {44100, 2}, {11025, 1}};
     for (const auto& f : formats) {
         SCOPED_TRACE(testing::Message() << f.Rate << " Hz, " << f.Channels << " channels");
-        const AudioClipHandle clip = device->LoadClip("tone", Tone(0.8, f.Rate, f.Channels));
+        const auto pcm = std::make_shared<const PcmData>(Tone(0.8, f.Rate, f.Channels));
+        const AudioClipHandle clip = device->LoadSharedClip("tone", pcm);
         ASSERT_NE(clip, 0u);
+        if (f.Rate == SdlAudioDevice::MixRate && f.Channels == 1) {
+            EXPECT_EQ(pcm.use_count(), 2) << "it plays from these samples, not from a copy";
+        }
         const auto started = std::chrono::steady_clock::now();
         const VoiceHandle voice = device->StartVoice(clip, 0.2f, false);
         ASSERT_NE(voice, 0u);

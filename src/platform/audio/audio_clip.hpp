@@ -37,6 +37,8 @@ public:
     bool IsLoaded() const { return Pcm().SampleRate > 0; }
     double Duration() const { return Pcm().Duration(); } // seconds
     const PcmData& Pcm() const;
+    // The same samples as they are shared (null when there are none).
+    const std::shared_ptr<const PcmData>& SharedPcm() const { return m_pcm; }
     // Moves on whenever the samples change, so devices know to take a fresh copy.
     uint32_t PcmVersion() const { return m_pcmVersion; }
 

@@ -3,11 +3,12 @@
 // The AudioSystem is its only caller; every call is on the main thread.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
-namespace ls {
+#include "platform/audio/wav.hpp"
 
-struct PcmData;
+namespace ls {
 
 using AudioClipHandle = uint32_t; // 0: none
 using VoiceHandle = uint32_t;     // 0: none; never reused within a device's life
@@ -20,6 +21,12 @@ public:
     // Takes a copy of a clip's samples; the handle stays valid for the device's life. 0 when
     // the device cannot hold it (it logs why).
     virtual AudioClipHandle LoadClip(std::string_view name, const PcmData& pcm) = 0;
+    // The same from samples that stay as they are: a device that keeps samples to play may keep
+    // these rather than a copy. Never null.
+    virtual AudioClipHandle LoadSharedClip(std::string_view name,
+                                           const std::shared_ptr<const PcmData>& pcm) {
+        return LoadClip(name, *pcm);
+    }
     // Starts a voice at `volume` (0..1); a looping voice sounds until stopped. 0 when none
     // could start (unknown clip, no free channel).
     virtual VoiceHandle StartVoice(AudioClipHandle clip, float volume, bool loop) = 0;
