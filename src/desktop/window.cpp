@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -148,7 +149,14 @@ private:
         if (ok && surface) {
             ready = eglMakeCurrent(m_display, surface, surface, m_context);
             if (!ready) why = "the context would not start";
-            if (ready && m_prepare) m_prepare();
+            if (ready && m_prepare) {
+                try {
+                    m_prepare();
+                } catch (const std::exception& e) {
+                    ls::Log::Error(std::string("window: preparing the context failed: ") +
+                                   e.what());
+                }
+            }
             eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         }
         eglReleaseThread();
@@ -328,7 +336,10 @@ bool Window::OpenEglWindow(EglOpener& egl, const WindowOptions& options, Uint32 
     SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
     m_window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, options.Width, options.Height, flags);
-    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, userVisual ? savedVisual.c_str() : nullptr);
+    if (userVisual)
+        SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, savedVisual.c_str());
+    else
+        SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
     if (!m_window) return (why = std::string("no window: ") + SDL_GetError()), false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
