@@ -10,7 +10,8 @@
 // - Unsubscribe removes the most recently added equal handler; an unknown one is ignored.
 // - Raise calls the handlers in subscription order on the list as it stood when the raise
 //   began: handlers added or removed meanwhile take part from the next raise on. The list is
-//   copied only when it is changed during a raise, so a plain raise allocates nothing.
+//   copied only when it is changed during a raise, and the first raise after a change plans
+//   the walk once; any other raise allocates nothing.
 // - Each call is guarded: an exception (a MissingReference) is logged and the raise goes on.
 //   A handler whose object has died is skipped.
 
@@ -54,7 +55,7 @@ public:
             if (items[i].SameAs(h)) {
                 List& list = Writable();
                 list.items.erase(list.items.begin() + std::ptrdiff_t(i));
-                list.Plan();
+                list.planned = false;
                 return;
             }
         }
@@ -68,6 +69,9 @@ public:
     void Raise(Args... args) const {
         List* snapshot = m_list;
         if (!snapshot) return;
+        // A list is changed only while no raise holds it (else it is copied), so one that is
+        // not planned yet is walked by no other raise: its steps can be made now.
+        if (!snapshot->planned) snapshot->Plan();
         ++snapshot->refs; // keeps this exact list alive and unchanged while we walk it
         const Step* s = snapshot->steps.data();
         const Step* const end = s + snapshot->steps.size();
@@ -135,7 +139,8 @@ private:
     struct List {
         int refs = 1;
         std::vector<Handler> items;
-        std::vector<Step> steps; // points into items: made again whenever they move
+        std::vector<Step> steps; // points into items; made by the first raise after a change
+        bool planned = false;
         void Plan() {
             steps.clear();
             const Handler* h = items.data();
@@ -147,20 +152,7 @@ private:
                 steps.push_back({next - h > 1 ? h->many : h->one, h, next});
                 h = next;
             }
-        }
-        void Append(const Handler& added) {
-            const size_t capacity = items.capacity();
-            items.push_back(added);
-            if (items.capacity() != capacity) return Plan(); // moved: every step points anew
-            const Handler* h = &items.back();
-            // The handler before it ends the last step: a row called this way grows by one.
-            if (items.size() > 1 && h[-1].many == h->many) {
-                Step& row = steps.back();
-                row.call = h->many;
-                row.last = h + 1;
-            } else {
-                steps.push_back({h->one, h, h + 1});
-            }
+            planned = true;
         }
     };
 
@@ -224,7 +216,11 @@ private:
         return h;
     }
 
-    void Add(const Handler& h) { Writable().Append(h); }
+    void Add(const Handler& h) {
+        List& list = Writable();
+        list.items.push_back(h);
+        list.planned = false;
+    }
     // The list to change: ours when no raise holds it, else a fresh copy.
     List& Writable() {
         if (!m_list)
@@ -232,7 +228,6 @@ private:
         else if (m_list->refs > 1) {
             List* copy = new List();
             copy->items = m_list->items;
-            copy->Plan();
             Release(m_list);
             m_list = copy;
         }

@@ -1,4 +1,6 @@
 // A failing callback is logged and the frame goes on; Event<Args...> raise rules.
+#include <utility>
+
 #include "scene_fixture.hpp"
 
 namespace {
@@ -233,6 +235,17 @@ TEST_F(Event, ARowOfOneNamedFunctionKeepsEveryRule) {
     event.Unsubscribe(&d, &Listener::OnValue); // the most recent: the named one
     event.Unsubscribe<&Listener::OnValue>(&b);
     EXPECT_EQ(RaiseAndTake(5), (Strings{"a5", "d5", "a5"}));
+
+    // A raise from inside a handler, after a change, walks the changed list.
+    bool once = true;
+    a.Then = [&] {
+        if (!std::exchange(once, false)) return;
+        event.Unsubscribe(&d, &Listener::OnValue);
+        event.Raise(6);
+    };
+    EXPECT_EQ(RaiseAndTake(6), (Strings{"a6", "a6", "a6", "d6", "a6"}));
+    a.Then = nullptr;
+    EXPECT_EQ(RaiseAndTake(7), (Strings{"a7", "a7"}));
 }
 
 // However the rows fall as handlers are added one by one, each is heard once, in order.
