@@ -810,9 +810,13 @@ void GlRenderer::Impl::Draw(const RenderFrame& frame, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, std::max(width, 0), std::max(height, 0));
     glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
     glClearColor(0, 0, 0, 1);
     SetClearDepthFar(Es);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearStencil(0);
+    // The stencil too, though nothing uses it: a depth buffer that shares its words with the
+    // stencil is then filled whole instead of read, masked and written back pixel by pixel.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     const CanvasMapping mapping = MapCanvas(frame.canvasSize, {width, height});
     if (mapping.Viewport.z <= 0 || mapping.Viewport.w <= 0) return;
     glViewport(mapping.Viewport.x, mapping.Viewport.y, mapping.Viewport.z, mapping.Viewport.w);
@@ -878,7 +882,7 @@ void GlRenderer::WarmUp(int width, int height) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     SetClearDepthFar(m_impl->Es);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     m_impl->Stats = {};
 }
 
