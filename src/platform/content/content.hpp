@@ -82,6 +82,7 @@ struct Template {
     void LetJsonGo() const;
 
 private:
+    friend class ContentLibrary;
     mutable bool m_jsonGone = false;
 };
 
@@ -126,7 +127,7 @@ public:
 private:
     friend class ContentReader;
     void Fail(const std::string& file, const std::string& path, std::string message);
-    bool ParseFile(const std::filesystem::path& file, nlohmann::json& out, std::string& text);
+    bool ParseFile(const std::string& file, const std::string& text, nlohmann::json& out);
     std::vector<Asset*> CreateAssets(World& world, std::vector<ContentError>& errors) const;
     std::vector<const Template*> NestedFirst() const; // each after the templates it nests
 

@@ -142,21 +142,22 @@ void HashInto(uint64_t& h, std::string_view bytes) {
 
 } // namespace
 
-bool ContentLibrary::ParseFile(const fs::path& file, Json& out, std::string& bytes) {
-    const std::string rel = fs::relative(file, m_root).generic_string();
+namespace {
+
+// A file's bytes; false when it cannot be read.
+bool ReadBytes(const fs::path& file, std::string& bytes) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Fail(rel, "", "cannot be read");
-        return false;
-    }
+    if (!in) return false;
     std::stringstream text;
     text << in.rdbuf();
-    if (!in && !in.eof()) {
-        Fail(rel, "", "cannot be read");
-        return false;
-    }
+    if (!in && !in.eof()) return false;
     bytes = text.str();
-    HashInto(m_hash, bytes);
+    return true;
+}
+
+} // namespace
+
+bool ContentLibrary::ParseFile(const std::string& rel, const std::string& bytes, Json& out) {
     std::string path, message;
     if (!ParseContentJson(bytes, out, path, message)) {
         Fail(rel, path, message);
@@ -249,17 +250,34 @@ bool ContentLibrary::Load(const fs::path& root, std::optional<uint64_t> checkedB
         if (entry.is_regular_file()) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
 
-    const TypeInfo* clipType = TypeRegistry::Global().Find("AudioClip");
-    for (const fs::path& file : files) {
-        const fs::path rel = fs::relative(file, root);
-        const std::string relText = rel.generic_string();
-        const std::string first = rel.begin()->string();
-        HashInto(m_hash, relText);
+    // Every file is read and hashed first: when the hash says the content passed every check
+    // before, templates are not even parsed until something builds them.
+    struct Read {
+        std::string Rel;
+        bool Readable = true;
+        std::string Bytes; // of a JSON file
+    };
+    std::vector<Read> reads(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        const fs::path& file = files[i];
+        Read& r = reads[i];
+        r.Rel = fs::relative(file, root).generic_string();
+        HashInto(m_hash, r.Rel);
         HashInto(m_hash, std::string_view("\0", 1));
         if (file.extension() != ".json") {
             std::error_code ec;
             HashInto(m_hash, std::to_string(fs::file_size(file, ec)));
+        } else if ((r.Readable = ReadBytes(file, r.Bytes))) {
+            HashInto(m_hash, r.Bytes);
         }
+    }
+    const bool passedBefore = checkedBefore == m_hash;
+
+    const TypeInfo* clipType = TypeRegistry::Global().Find("AudioClip");
+    for (size_t i = 0; i < files.size(); ++i) {
+        const fs::path& file = files[i];
+        const std::string& relText = reads[i].Rel;
+        const std::string first = fs::relative(file, root).begin()->string();
         if (file.extension() == ".wav" || file.extension() == ".ogg") {
             if (first == "sounds" && clipType) {
                 Json fields = {{"File", fs::relative(file, root / "sounds").generic_string()}};
@@ -268,9 +286,22 @@ bool ContentLibrary::Load(const fs::path& root, std::optional<uint64_t> checkedB
             continue;
         }
         if (file.extension() != ".json") continue;
+        if (!reads[i].Readable) {
+            Fail(relText, "", "cannot be read");
+            continue;
+        }
+        std::string& text = reads[i].Bytes;
+        if (IsTemplateFolder(first) && passedBefore) {
+            // It parsed before, with this program: it is parsed when first built.
+            if (AddTemplate(file.stem().string(), nullptr, relText)) {
+                Template& t = *m_templates[file.stem().string()];
+                t.Text = std::move(text);
+                t.m_jsonGone = true;
+            }
+            continue;
+        }
         Json j;
-        std::string text;
-        if (!ParseFile(file, j, text)) continue;
+        if (!ParseFile(relText, text, j)) continue;
         if (IsTemplateFolder(first)) {
             if (AddTemplate(file.stem().string(), std::move(j), relText))
                 m_templates[file.stem().string()]->Text = std::move(text);
@@ -300,7 +331,7 @@ bool ContentLibrary::Load(const fs::path& root, std::optional<uint64_t> checkedB
     }
 
     // Check every template the same way, until no more fail.
-    if (m_errors.empty() && checkedBefore == m_hash) return true;
+    if (m_errors.empty() && passedBefore) return true;
     m_templatesChecked = true;
     {
         ScratchWorld scratch;

@@ -216,6 +216,29 @@ TEST_F(ContentTest, ReplayedBuildsMatchTheFirstBuild) {
                                     "reference \"/Anchor\": no object there");
 }
 
+// Content that passed every check before (its hash given back) is not parsed until built, and
+// builds the same objects as content checked now.
+TEST_F(ContentTest, ContentThatPassedBeforeIsParsedWhenFirstBuilt) {
+    ls::ContentLibrary again;
+    ASSERT_TRUE(again.Load(std::string(LASTSEAT_TEST_DATA) + "/content", library.Hash()));
+    EXPECT_FALSE(again.TemplatesChecked());
+    const ls::Template& example = *again.FindTemplate("example");
+    EXPECT_TRUE(example.Root.is_null()) << "nothing parsed yet";
+    EXPECT_EQ(example.Json(), library.FindTemplate("example")->Json());
+
+    ls::GameObject* checked = ls::Instantiate(world, *library.FindTemplate("example"));
+    ls::SetActiveContent(&again);
+    ls::World other;
+    ASSERT_TRUE(again.LoadAssets(other));
+    ls::GameObject* stamped = ls::Instantiate(other, example);
+    ASSERT_NE(checked, nullptr);
+    ASSERT_NE(stamped, nullptr);
+    EXPECT_EQ(ls::DumpObject(*stamped, stamped), ls::DumpObject(*checked, checked));
+    EXPECT_TRUE(example.Prepared && example.Root.is_null()) << "prepared, and the tree let go";
+    ls::SetActiveContent(&library);
+    world.MakeCurrent();
+}
+
 // A World without the assets a prepared template names gets the error its JSON build gives.
 TEST_F(ContentTest, AReplayMissingAnAssetFailsWithItsPlace) {
     ls::World bare;
