@@ -246,7 +246,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_configDone = false, m_done = false, m_failed = false, m_abandoned = false;
-    unsigned long m_window = 0;
     std::string m_why;
 };
 
