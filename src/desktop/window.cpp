@@ -236,7 +236,8 @@ private:
 
     std::function<void()> m_prepare;
     std::thread m_thread;
-    // The thread's until Take.
+    // The thread's until Take; the display and config are read by the window's thread once
+    // Visual has returned, and the surface is set by MakeSurface under m_mutex.
     EGLDisplay m_display = nullptr;
     EGLConfig m_config = nullptr;
     EGLSurface m_surface = nullptr;
