@@ -75,31 +75,16 @@ public:
         ++snapshot->refs; // keeps this exact list alive and unchanged while we walk it
         const Step* s = snapshot->steps.data();
         const Step* const end = s + snapshot->steps.size();
-        while (s != end) {
-            const Step* at = s; // the step being taken, for the log
-            // One try around the walk rather than one per step. A step of one handler lets its
-            // failure out to be logged here; a step of several logs its own and goes on.
-            try {
-                // Four steps a turn: a quarter of the loop's jumps.
-                for (; end - s >= 4; s += 4) {
-                    at = s;
-                    s[0].call(s[0].first, s[0].last, args...);
-                    at = s + 1;
-                    s[1].call(s[1].first, s[1].last, args...);
-                    at = s + 2;
-                    s[2].call(s[2].first, s[2].last, args...);
-                    at = s + 3;
-                    s[3].call(s[3].first, s[3].last, args...);
-                }
-                for (; s != end; ++s) {
-                    at = s;
-                    s->call(s->first, s->last, args...);
-                }
-            } catch (...) {
-                LogCurrentException(at->first->Owner(), "event handler");
-                s = at + 1;
-            }
+        // Each step logs its handlers' failures and goes on, so nothing escapes this loop.
+        // Four steps a turn: a quarter of the loop's jumps.
+        for (; end - s >= 4; s += 4) {
+            s[0].call(s[0].first, s[0].last, args...);
+            s[1].call(s[1].first, s[1].last, args...);
+            s[2].call(s[2].first, s[2].last, args...);
+            s[3].call(s[3].first, s[3].last, args...);
         }
+        for (; s != end; ++s)
+            s->call(s->first, s->last, args...);
         Release(snapshot);
     }
 
@@ -174,12 +159,16 @@ private:
     template <bool onObject> static bool IsLive(const Handler& h) {
         return !onObject || detail::IsStillLive(h.handle);
     }
+    // A failing handler is logged, and the raise goes on after it.
     template <auto Invoke, bool onObject>
     static void One(const Handler* h, const Handler*, Args... a) {
-        if (IsLive<onObject>(*h)) [[likely]]
-            Invoke(*h, a...);
+        try {
+            if (IsLive<onObject>(*h)) [[likely]]
+                Invoke(*h, a...);
+        } catch (...) {
+            LogCurrentException(h->Owner(), "event handler");
+        }
     }
-    // A failing handler is logged and the walk goes on after it.
     template <auto Invoke, bool onObject>
     static void Many(const Handler* h, const Handler* last, Args... a) {
         while (h != last) {
