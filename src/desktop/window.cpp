@@ -66,6 +66,15 @@ bool LooksLikeX11() {
     return epoxy_has_egl();
 }
 
+// Gives up what EGL made for a window, whichever thread made it: none of it stays current here.
+void DestroyEgl(EGLDisplay display, EGLSurface surface, EGLContext context) {
+    if (!display) return;
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (surface) eglDestroySurface(display, surface);
+    if (context) eglDestroyContext(display, context);
+    eglTerminate(display);
+}
+
 } // namespace
 
 // The window's GL context through EGL on X11, made on a thread of its own while SDL starts its
@@ -227,10 +236,7 @@ private:
     }
 
     void Close() {
-        if (!m_display) return;
-        if (m_surface) eglDestroySurface(m_display, m_surface);
-        if (m_context) eglDestroyContext(m_display, m_context);
-        eglTerminate(m_display);
+        DestroyEgl(m_display, m_surface, m_context);
         m_display = m_surface = m_context = nullptr;
     }
 
@@ -355,11 +361,7 @@ bool Window::OpenEglWindow(EglOpener& egl, const WindowOptions& options, Uint32 
 }
 
 void Window::CloseEgl() {
-    if (!m_egl.Display) return;
-    eglMakeCurrent(m_egl.Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (m_egl.Surface) eglDestroySurface(m_egl.Display, m_egl.Surface);
-    if (m_egl.Context) eglDestroyContext(m_egl.Display, m_egl.Context);
-    eglTerminate(m_egl.Display);
+    DestroyEgl(m_egl.Display, m_egl.Surface, m_egl.Context);
     m_egl = {};
 }
 

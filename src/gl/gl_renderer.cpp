@@ -441,10 +441,11 @@ void GlRenderer::Impl::CreateQuadBatches() {
 
 // 3D labels and the HUD: four written vertices per quad, indexed by the shared quad indices.
 void GlRenderer::Impl::CreateVertexBatches() {
+    // A vertex array over `vbo` (made here unless another array already reads it).
     auto makeVertexVao = [&](GLuint& vao, GLuint& vbo) {
         glGenVertexArrays(1, &vao);
         glBindVertexArray(vao);
-        glGenBuffers(1, &vbo);
+        if (!vbo) glGenBuffers(1, &vbo);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, QuadIbo);
     };
@@ -465,10 +466,7 @@ void GlRenderer::Impl::CreateVertexBatches() {
     PointFloats(4, 1, sizeof(UiVertex), offsetof(UiVertex, Kind));
     // The same vertices for the label shader: a position without depth, the atlas uv, colour,
     // kind.
-    glGenVertexArrays(1, &UiGlyphVao);
-    glBindVertexArray(UiGlyphVao);
-    glBindBuffer(GL_ARRAY_BUFFER, UiVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, QuadIbo);
+    makeVertexVao(UiGlyphVao, UiVbo);
     for (GLuint i = 0; i < 4; ++i)
         glEnableVertexAttribArray(i);
     PointFloats(0, 2, sizeof(UiVertex), offsetof(UiVertex, Position));

@@ -277,7 +277,7 @@ bool ContentLibrary::Load(const fs::path& root, std::optional<uint64_t> checkedB
     for (size_t i = 0; i < files.size(); ++i) {
         const fs::path& file = files[i];
         const std::string& relText = reads[i].Rel;
-        const std::string first = fs::relative(file, root).begin()->string();
+        const std::string first = relText.substr(0, relText.find('/')); // its top folder
         if (file.extension() == ".wav" || file.extension() == ".ogg") {
             if (first == "sounds" && clipType) {
                 Json fields = {{"File", fs::relative(file, root / "sounds").generic_string()}};
