@@ -22,18 +22,34 @@ TraceHooks::~TraceHooks() {
     Detach();
 }
 
+namespace {
+
+// Subscribes or unsubscribes one hook, so that Install and Detach name every hook once.
+template <auto Fn, class E> void Hook(E& event, TraceHooks* hooks, bool on) {
+    if (on)
+        event.template Subscribe<Fn>(hooks);
+    else
+        event.template Unsubscribe<Fn>(hooks);
+}
+
+} // namespace
+
+void TraceHooks::Wire(bool on) {
+    Hook<&TraceHooks::OnLevelLoaded>(GameManagerBase::OnLevelLoaded, this, on);
+    Hook<&TraceHooks::OnLevelStarted>(GameManagerBase::OnLevelStarted, this, on);
+    Hook<&TraceHooks::OnLevelCompleted>(GameManagerBase::OnLevelCompleted, this, on);
+    Hook<&TraceHooks::OnLevelFailed>(GameManagerBase::OnLevelFailed, this, on);
+    Hook<&TraceHooks::ResetLvl>(GameManagerBase::ResetLvl, this, on);
+    Hook<&TraceHooks::Oncamerachange>(GameManagerBase::Oncamerachange, this, on);
+    Hook<&TraceHooks::EndSequence>(GameManagerBase::EndSequence, this, on);
+    Hook<&TraceHooks::AllSeatsOccupied>(GameManagerBase::AllSeatsOccupied, this, on);
+    Hook<&TraceHooks::OnCurrencyChanged>(GameManagerBase::OnCurrencyChanged, this, on);
+}
+
 void TraceHooks::Install() {
     if (m_installed) return;
     m_installed = true;
-    GameManagerBase::OnLevelLoaded.Subscribe<&TraceHooks::OnLevelLoaded>(this);
-    GameManagerBase::OnLevelStarted.Subscribe<&TraceHooks::OnLevelStarted>(this);
-    GameManagerBase::OnLevelCompleted.Subscribe<&TraceHooks::OnLevelCompleted>(this);
-    GameManagerBase::OnLevelFailed.Subscribe<&TraceHooks::OnLevelFailed>(this);
-    GameManagerBase::ResetLvl.Subscribe<&TraceHooks::ResetLvl>(this);
-    GameManagerBase::Oncamerachange.Subscribe<&TraceHooks::Oncamerachange>(this);
-    GameManagerBase::EndSequence.Subscribe<&TraceHooks::EndSequence>(this);
-    GameManagerBase::AllSeatsOccupied.Subscribe<&TraceHooks::AllSeatsOccupied>(this);
-    GameManagerBase::OnCurrencyChanged.Subscribe<&TraceHooks::OnCurrencyChanged>(this);
+    Wire(true);
 
     ls::Animator::SetRecorder(
         [this](const ls::Animator& a, std::string_view kind, std::string_view name, bool value) {
@@ -87,15 +103,7 @@ void TraceHooks::Attach(ls::World& world) {
 void TraceHooks::Detach() {
     if (!m_installed) return;
     m_installed = false;
-    GameManagerBase::OnLevelLoaded.Unsubscribe<&TraceHooks::OnLevelLoaded>(this);
-    GameManagerBase::OnLevelStarted.Unsubscribe<&TraceHooks::OnLevelStarted>(this);
-    GameManagerBase::OnLevelCompleted.Unsubscribe<&TraceHooks::OnLevelCompleted>(this);
-    GameManagerBase::OnLevelFailed.Unsubscribe<&TraceHooks::OnLevelFailed>(this);
-    GameManagerBase::ResetLvl.Unsubscribe<&TraceHooks::ResetLvl>(this);
-    GameManagerBase::Oncamerachange.Unsubscribe<&TraceHooks::Oncamerachange>(this);
-    GameManagerBase::EndSequence.Unsubscribe<&TraceHooks::EndSequence>(this);
-    GameManagerBase::AllSeatsOccupied.Unsubscribe<&TraceHooks::AllSeatsOccupied>(this);
-    GameManagerBase::OnCurrencyChanged.Unsubscribe<&TraceHooks::OnCurrencyChanged>(this);
+    Wire(false);
     ls::Animator::SetRecorder({});
     ls::Log::RemoveSink(m_logSink);
     if (m_world) {

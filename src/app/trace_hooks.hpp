@@ -28,6 +28,7 @@ public:
     void Detach();
 
 private:
+    void Wire(bool on); // every hook on or off
     void Event(const char* name);
     void OnLevelLoaded() { Event("OnLevelLoaded"); }
     void OnLevelStarted() { Event("OnLevelStarted"); }
