@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/game_manager.hpp"
+#include "platform/scene/log.hpp"
 #include "platform/scene/time.hpp"
 #include "platform/scene/world.hpp"
 #include "runner/player_runner.hpp"
@@ -122,13 +123,14 @@ Rehearsed Rehearsal::Play(ls::World& world, const Hand& hand, const Holding& hel
                           bool stopAtHit) const {
     ++m_plays;
     int fds[2];
-    if (pipe(fds) != 0) return {};
+    if (pipe(fds) != 0) return Failed(std::string("cannot make a pipe: ") + std::strerror(errno));
     std::fflush(nullptr); // nothing buffered may be written twice
     const pid_t pid = fork();
     if (pid < 0) {
+        const int why = errno;
         close(fds[0]);
         close(fds[1]);
-        return {};
+        return Failed(std::string("cannot start a copy: ") + std::strerror(why));
     }
     if (pid == 0) {
         // The copy never returns: whatever happens in it, it ends here, so nothing it does
@@ -160,7 +162,11 @@ Rehearsed Rehearsal::Play(ls::World& world, const Hand& hand, const Holding& hel
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!got || !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) return {};
+    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        return Failed(WIFSIGNALED(status)
+                          ? ls::Str("a copy was killed by signal ", WTERMSIG(status))
+                          : ls::Str("a copy failed (exit status ", WEXITSTATUS(status), ")"));
+    if (!got) return Failed("a copy ended without reporting");
     out.Ran = true;
     out.Won = wire.Won;
     out.BusFull = wire.BusFull;
@@ -170,6 +176,12 @@ Rehearsed Rehearsal::Play(ls::World& world, const Hand& hand, const Holding& hel
     out.Progress = wire.Progress;
     out.FirstLetGo = wire.FirstLetGo;
     return out;
+}
+
+Rehearsed Rehearsal::Failed(const std::string& why) const {
+    if (++m_failures == 1)
+        ls::Log::Warning("rehearsal: " + why + "; the player decides without it from here");
+    return {};
 }
 
 } // namespace lstools

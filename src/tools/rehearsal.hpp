@@ -7,6 +7,7 @@
 // Only where processes can be forked and nothing else runs beside the game: the balance workers.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "tools/policy.hpp"
@@ -54,11 +55,17 @@ public:
                    double until, bool stopAtHit) const;
     // How many copies were played, for the cost of a run.
     long Plays() const { return m_plays; }
+    // How many copies could not be played (a failed fork, a copy that crashed); the first is
+    // logged as a warning, as the player then plays on weaker than it would.
+    long Failures() const { return m_failures; }
 
 private:
+    Rehearsed Failed(const std::string& why) const;
+
     double m_dt;
     double m_endOfRun;
     mutable long m_plays = 0;
+    mutable long m_failures = 0;
 };
 
 } // namespace lstools

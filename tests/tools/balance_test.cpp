@@ -13,7 +13,9 @@
 
 #include "app/modes.hpp"
 #include "app/session.hpp"
+#include "platform/scene/log.hpp"
 #include "platform/scene/time.hpp"
+#include "platform/scene/world.hpp"
 #include "platform/ui/ui.hpp"
 #include "runner/player_runner.hpp"
 #include "support/temp_dir.hpp"
@@ -233,6 +235,29 @@ TEST(BalancePolicies, BestBeatsHoldThroughDenseTrafficAndItsProofReplays) {
     const Reported seen = ReportedLevel(replay.Output, 1);
     EXPECT_EQ(seen.Outcome, "won") << replay.Output;
     EXPECT_NEAR(seen.Seconds, report["proofs"]["1"]["time"].get<double>() + 1.8, 0.06);
+}
+
+// A copy that fails reports nothing: the play counts as not run, and the log says so once, since
+// the player then decides without rehearsals and plays weaker than the report would suggest.
+TEST(BalancePolicies, ACopyThatFailsIsNotRunAndIsLoggedOnce) {
+    ls::World world;
+    lstools::Hand hand;
+    const lstools::Rehearsal rehearsal(1.0 / 60, 1e9);
+    ls::LogCapture log;
+    const auto fails = [](ls::World&, const lstools::Hand&) -> bool {
+        throw std::runtime_error("broken");
+    };
+    const lstools::Rehearsed first = rehearsal.Play(world, hand, fails, 1.0, false);
+    const lstools::Rehearsed second = rehearsal.Play(world, hand, fails, 1.0, false);
+    EXPECT_FALSE(first.Ran || second.Ran);
+    EXPECT_EQ(rehearsal.Failures(), 2);
+    EXPECT_EQ(log.Count(ls::LogLevel::Warning, "rehearsal: a copy failed (exit status 1)"), 1);
+    // The same copy, holding, plays to the end it was given.
+    const lstools::Rehearsed held = rehearsal.Play(
+        world, hand, [](ls::World&, const lstools::Hand&) { return true; }, 0.5, false);
+    EXPECT_TRUE(held.Ran);
+    EXPECT_NEAR(held.EndedAt, 0.5, 1.0 / 60);
+    EXPECT_EQ(world.Time().UnscaledNow, 0.0);
 }
 
 // A rehearsal plays the game on in a copy: what it reports is what the game then does, and the
