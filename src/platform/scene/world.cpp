@@ -49,6 +49,30 @@ void ForgetDeadFailures() {
     });
 }
 
+// Visits `root` and everything below it, depth first and in child order. Where `visit` returns
+// false, what lies below that object is not visited.
+template <class Visit> void VisitSubtree(GameObject& root, Visit visit) {
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!visit(*o)) continue;
+        const auto& kids = o->GetTransform().Children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back(&(*it)->GetGameObject());
+    }
+}
+
+// The handles of these objects, taken before any callback runs, so that one of the objects
+// destroyed by an earlier callback is seen as gone rather than read.
+std::vector<ObjectHandle> HandlesOf(const std::vector<GameObject*>& objects) {
+    std::vector<ObjectHandle> handles;
+    handles.reserve(objects.size());
+    for (const GameObject* o : objects)
+        handles.push_back(o->Handle());
+    return handles;
+}
+
 } // namespace
 
 void LogCurrentException(const Object* context, std::string_view callback) {
@@ -143,14 +167,10 @@ GameObject& World::CreateUnderConstruction(std::string name, Transform* parent) 
 }
 
 void World::FinishConstruction(GameObject& root) {
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->m_underConstruction = false;
-        for (Transform* c : o->GetTransform().Children())
-            stack.push_back(&c->GetGameObject());
-    }
+    VisitSubtree(root, [](GameObject& o) {
+        o.m_underConstruction = false;
+        return true;
+    });
     UpdateActivation(root);
 }
 
@@ -199,14 +219,10 @@ void World::LeaveHookLists(Component& c) {
 void World::Destroy(Object& object) {
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
         if (go->m_destroyMarked) return;
-        std::vector<GameObject*> stack{go};
-        while (!stack.empty()) {
-            GameObject* o = stack.back();
-            stack.pop_back();
-            o->m_destroyMarked = true;
-            for (Transform* c : o->GetTransform().Children())
-                stack.push_back(&c->GetGameObject());
-        }
+        VisitSubtree(*go, [](GameObject& o) {
+            o.m_destroyMarked = true;
+            return true;
+        });
         m_pendingDestroy.push_back(go->Handle());
     } else if (auto* c = dynamic_cast<Component*>(&object)) {
         if (c->m_destroyMarked) return;
@@ -247,19 +263,12 @@ void World::DestroyNow(GameObject& root) {
     if (!detail::IsLive(rootHandle)) return; // an OnDisable destroyed it already
 
     std::vector<GameObject*> all;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->m_destroyMarked = true;
-        all.push_back(o);
-        const auto& kids = o->GetTransform().Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            stack.push_back(&(*it)->GetGameObject());
-    }
-    std::vector<ObjectHandle> handles;
-    for (GameObject* o : all)
-        handles.push_back(o->Handle());
+    VisitSubtree(root, [&all](GameObject& o) {
+        o.m_destroyMarked = true;
+        all.push_back(&o);
+        return true;
+    });
+    const std::vector<ObjectHandle> handles = HandlesOf(all);
     for (size_t i = 0; i < all.size(); ++i) {
         if (!detail::IsLive(handles[i])) continue;
         GameObject* o = all[i];
@@ -341,25 +350,18 @@ void World::UpdateActivation(GameObject& go) {
 
 void World::Activate(GameObject& root) {
     std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (!o->m_activeSelf || o->m_activeInHierarchy) continue;
-        o->m_activeInHierarchy = true;
-        order.push_back(o);
-        const auto& kids = o->GetTransform().Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            stack.push_back(&(*it)->GetGameObject());
-    }
+    VisitSubtree(root, [&order](GameObject& o) {
+        if (!o.m_activeSelf || o.m_activeInHierarchy) return false;
+        o.m_activeInHierarchy = true;
+        order.push_back(&o);
+        return true;
+    });
     // Everything is findable before the first Awake, as in a loaded scene.
     for (GameObject* o : order)
         for (auto& c : o->m_components)
             AddToRegistry(*c);
 
-    std::vector<ObjectHandle> handles;
-    for (GameObject* o : order)
-        handles.push_back(o->Handle());
+    const std::vector<ObjectHandle> handles = HandlesOf(order);
     for (size_t i = 0; i < order.size(); ++i) {
         if (!detail::IsLive(handles[i])) continue;
         GameObject* o = order[i];
@@ -384,20 +386,13 @@ void World::Activate(GameObject& root) {
 
 void World::Deactivate(GameObject& root) {
     std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (!o->m_activeInHierarchy) continue;
-        o->m_activeInHierarchy = false;
-        order.push_back(o);
-        const auto& kids = o->GetTransform().Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            stack.push_back(&(*it)->GetGameObject());
-    }
-    std::vector<ObjectHandle> handles;
-    for (GameObject* o : order)
-        handles.push_back(o->Handle());
+    VisitSubtree(root, [&order](GameObject& o) {
+        if (!o.m_activeInHierarchy) return false;
+        o.m_activeInHierarchy = false;
+        order.push_back(&o);
+        return true;
+    });
+    const std::vector<ObjectHandle> handles = HandlesOf(order);
     for (size_t i = 0; i < order.size(); ++i) {
         if (!detail::IsLive(handles[i])) continue;
         GameObject* o = order[i];
