@@ -18,6 +18,9 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "cube_program.hpp"
 #include "desktop/offscreen.hpp"
@@ -85,6 +88,17 @@ double ProcessCpuMs() {
     getrusage(RUSAGE_SELF, &usage);
     return (double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
             double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+}
+
+// Each call of a benchmark makes and drops a GL context (Google Benchmark calls it once to size
+// its loop, then again for each repetition), and glibc keeps the heap a dropped context freed, in
+// pieces the next context's blocks fit badly: every call after the first would peak a few MB
+// higher than the first, the one a player's window is like. Called first in each benchmark that
+// reports peak_rss_mb, it gives that heap back, so every call peaks as the first does.
+void ReturnFreedHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 double PeakRssMb() {
@@ -238,6 +252,7 @@ RenderFrame StreetFrame() {
 }
 
 void BM_DrawStreet(benchmark::State& state) {
+    ReturnFreedHeap();
     const int width = 720, height = 1280;
     const int samples = int(state.range(0));
     std::string error;
@@ -293,6 +308,7 @@ std::unique_ptr<bench::Game> RunningLevel(std::string& error) {
 }
 
 void BM_DrawLevel(benchmark::State& state) {
+    ReturnFreedHeap();
     const int width = 720, height = 1280;
     std::string error;
     auto level = RunningLevel(error);
@@ -332,6 +348,7 @@ BENCHMARK(BM_DrawLevel)
 
 // The same size of frame with the least a renderer can do: what BM_DrawLevel is measured against.
 void BM_DrawCubes(benchmark::State& state) {
+    ReturnFreedHeap();
     const int width = 720, height = 1280;
     std::string error;
     auto context = desktop::OffscreenContext::Create(width, height, error);
