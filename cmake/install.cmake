@@ -1,6 +1,7 @@
 # Installing and packaging the game like any Linux game:
 #   <prefix>/bin/lastseat
 #   <prefix>/share/lastseat/content/         found by the program beside itself (app/session.cpp)
+#   <prefix>/share/lastseat/cache/           what a first start would make (first_start.cmake)
 #   <prefix>/share/applications/lastseat.desktop, share/icons/hicolor/, share/metainfo/
 #   <prefix>/share/man/man6/lastseat.6.gz    made from --help by help2man
 #   <prefix>/share/doc/lastseat/             README, LICENSE, third-party notices
@@ -11,6 +12,7 @@ set(LS_SHARE_DIR share)
 
 install(TARGETS lastseat RUNTIME DESTINATION ${LS_BIN_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${LS_SHARE_DIR}/lastseat/content)
+include(${CMAKE_CURRENT_LIST_DIR}/first_start.cmake)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/lastseat.desktop
         DESTINATION ${LS_SHARE_DIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.lastseat.lastseat.metainfo.xml

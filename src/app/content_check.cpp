@@ -56,6 +56,7 @@ ContentCheck CheckContent(const std::filesystem::path& dir) {
     if (!LoadContent(dir, library, errors)) check.Problems = Lines(errors);
     check.Templates = library.Templates().size();
     check.Assets = library.AssetDefinitions().size();
+    check.Hash = library.Hash();
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return check; // said by the loader
     if (check.Templates == 0 && check.Assets == 0 && check.Problems.empty())

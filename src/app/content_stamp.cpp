@@ -6,6 +6,11 @@
 
 #include <unistd.h>
 
+#if __has_include(<link.h>) && !defined(__EMSCRIPTEN__)
+#include <link.h>
+#define LASTSEAT_HAS_BUILD_ID 1
+#endif
+
 #include "app/session.hpp"
 
 namespace lsapp {
@@ -24,9 +29,8 @@ uint64_t Mix(uint64_t h, std::string_view bytes) {
     return h;
 }
 
-} // namespace
-
-uint64_t ProgramStamp() {
+// The program's file: its place, size and time of writing.
+uint64_t FileStamp() {
     const fs::path program = ProgramPath();
     if (program.empty()) return 0;
     std::error_code sizeError, timeError;
@@ -37,6 +41,60 @@ uint64_t ProgramStamp() {
     h = Mix(h, std::to_string(static_cast<unsigned long long>(size)));
     h = Mix(h, std::to_string(static_cast<long long>(written)));
     return h == 0 ? 1 : h;
+}
+
+#if LASTSEAT_HAS_BUILD_ID
+// The GNU build id of the program itself (the first object the loader lists), read from its
+// notes in memory; empty when it was linked without one.
+std::string BuildId() {
+    std::string id;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) -> int {
+            for (int i = 0; i < int(info->dlpi_phnum); ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_NOTE) continue;
+                const size_t align = segment.p_align == 8 ? 8 : 4;
+                auto padded = [align](size_t n) { return (n + align - 1) / align * align; };
+                const char* at = reinterpret_cast<const char*>(info->dlpi_addr + segment.p_vaddr);
+                size_t left = segment.p_memsz;
+                while (left >= sizeof(ElfW(Nhdr))) {
+                    const auto* note = reinterpret_cast<const ElfW(Nhdr)*>(at);
+                    const size_t size =
+                        sizeof *note + padded(note->n_namesz) + padded(note->n_descsz);
+                    if (size > left) break;
+                    const char* name = at + sizeof *note;
+                    if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4 &&
+                        std::string_view(name, 4) == std::string_view("GNU", 4)) {
+                        static_cast<std::string*>(out)->assign(name + padded(note->n_namesz),
+                                                               note->n_descsz);
+                        return 1;
+                    }
+                    at += size;
+                    left -= size;
+                }
+            }
+            return 1; // only the program itself, not the libraries after it
+        },
+        &id);
+    return id;
+}
+#else
+std::string BuildId() {
+    return {};
+}
+#endif
+
+} // namespace
+
+uint64_t ProgramStamp() {
+    static const uint64_t stamp = [] {
+        if (const std::string id = BuildId(); !id.empty()) {
+            const uint64_t h = Mix(Mix(14695981039346656037ull, "build id "), id);
+            return h == 0 ? uint64_t(1) : h;
+        }
+        return FileStamp();
+    }();
+    return stamp;
 }
 
 std::optional<uint64_t> ReadContentStamp(const fs::path& file, uint64_t program) {
@@ -52,7 +110,7 @@ std::optional<uint64_t> ReadContentStamp(const fs::path& file, uint64_t program)
     return hash;
 }
 
-void WriteContentStamp(const fs::path& file, uint64_t contentHash, uint64_t program) {
+bool WriteContentStamp(const fs::path& file, uint64_t contentHash, uint64_t program) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     // Aside under a name of this process's own, then renamed: two windows starting at once
@@ -67,22 +125,35 @@ void WriteContentStamp(const fs::path& file, uint64_t contentHash, uint64_t prog
         if (!out) {
             out.close();
             fs::remove(part, ec);
-            return;
+            return false;
         }
     }
     fs::rename(part, file, ec);
-    if (ec) fs::remove(part, ec);
+    if (!ec) return true;
+    fs::remove(part, ec);
+    return false;
 }
 
 bool LoadStampedContent(const fs::path& dir, const fs::path& stampFile, ls::ContentLibrary& library,
-                        std::string& errors) {
-    // A program that cannot say what it is checks every time.
+                        std::string& errors, const fs::path& shippedStamp, fs::path* skippedBy) {
+    if (skippedBy) skippedBy->clear();
+    // A program that cannot say what it is checks every time. The data directory's stamp comes
+    // first: it is there only for content the shipped stamp did not name, or named no more.
     const uint64_t program = ProgramStamp();
-    const std::optional<uint64_t> passed =
-        program ? ReadContentStamp(stampFile, program) : std::nullopt;
+    std::optional<uint64_t> passed;
+    fs::path from;
+    if (program) {
+        if ((passed = ReadContentStamp(stampFile, program)))
+            from = stampFile;
+        else if (!shippedStamp.empty() && (passed = ReadContentStamp(shippedStamp, program)))
+            from = shippedStamp;
+    }
     if (!LoadContent(dir, library, errors, passed)) return false;
-    if (program && library.TemplatesChecked())
+    if (!library.TemplatesChecked()) {
+        if (skippedBy) *skippedBy = from;
+    } else if (program) {
         WriteContentStamp(stampFile, library.Hash(), program);
+    }
     return true;
 }
 

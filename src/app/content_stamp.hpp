@@ -3,7 +3,8 @@
 // (ls::ContentLibrary::Hash) and the program that checked it. A later start with the same
 // program on the same files skips the template check, most of the content's load. A file
 // changed since (a broken one above all) hashes differently, so it is checked and reported as
-// ever.
+// ever. The build makes such a stamp for the content it ships (`lastseat check --ship`), so a
+// first start of an installed game skips the check too.
 
 #include <cstdint>
 #include <filesystem>
@@ -14,23 +15,28 @@
 
 namespace lsapp {
 
-// This program's own file as the system sees it: its place, size and time of writing. A rebuilt
-// or reinstalled program checks again, since what passes may have changed with it. 0 when the
-// system does not say: then nothing is skipped and nothing recorded.
+// Which program this is: its build's id (the linker's note, a hash of the linked program, so it
+// survives installing, stripping and packaging unchanged), else its file as the system sees it
+// (its place, size and time of writing). A rebuilt program checks again, since what passes may
+// have changed with it. 0 when neither is known: then nothing is skipped and nothing recorded.
 uint64_t ProgramStamp();
 
 // The content hash recorded in `file` by this program; nothing when there is none, or it is
 // damaged, or another program wrote it.
 std::optional<uint64_t> ReadContentStamp(const std::filesystem::path& file,
                                          uint64_t program = ProgramStamp());
-// Records `contentHash` for this program; written aside and renamed. A failure to write is no
-// error: the next start checks again.
-void WriteContentStamp(const std::filesystem::path& file, uint64_t contentHash,
+// Records `contentHash` for this program; written aside and renamed. False when it could not be
+// written (for a start that is no error: the next start checks again).
+bool WriteContentStamp(const std::filesystem::path& file, uint64_t contentHash,
                        uint64_t program = ProgramStamp());
 
-// LoadContent (session.hpp) that skips the template check when `stampFile` says this content
-// passed before, and records a content that passed every check.
+// LoadContent (session.hpp) that skips the template check when this content passed it before:
+// as `stampFile` says (the data directory's, written here after a check passes), else as
+// `shippedStamp` says (made by the build, only read). `skippedBy` is set to the stamp that let
+// the check be skipped, and left empty when the content was checked.
 bool LoadStampedContent(const std::filesystem::path& dir, const std::filesystem::path& stampFile,
-                        ls::ContentLibrary& library, std::string& errors);
+                        ls::ContentLibrary& library, std::string& errors,
+                        const std::filesystem::path& shippedStamp = {},
+                        std::filesystem::path* skippedBy = nullptr);
 
 } // namespace lsapp

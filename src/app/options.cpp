@@ -171,6 +171,10 @@ void AddCommands(CLI::App& app, Options& o, Parsed& p) {
     // `lastseat check --content DIR` reads as naturally as `lastseat --content DIR check`.
     app.fallthrough();
     p.Check = app.add_subcommand("check", "Validate all content and exit");
+    p.Check->add_option("--ship", o.ShipDir,
+                        "Also write what a first start would otherwise make (the content's check "
+                        "stamp, when it passes, and the font's baked atlas) into DIR, to be "
+                        "installed as share/lastseat/cache beside the program");
     p.Pool = app.add_subcommand("pool", "Author the pool holders of the starting scene");
     p.Pool->add_option("action", o.PoolAction, "prebake, clear or test")
         ->required()

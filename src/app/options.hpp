@@ -54,6 +54,9 @@ struct Options {
     std::string RecordFile;
     bool Fullscreen = false;
 
+    // check: also write what a first start would otherwise make into this folder
+    std::string ShipDir;
+
     // pool
     std::string PoolAction; // prebake, clear, test
     std::string PoolKind;

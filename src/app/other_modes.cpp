@@ -2,12 +2,44 @@
 #include <cstdio>
 
 #include "app/content_check.hpp"
+#include "app/content_stamp.hpp"
 #include "app/modes.hpp"
 #include "app/session.hpp"
 #include "platform/scene/log.hpp"
 #include "platform/services/services.hpp"
 
+#if LASTSEAT_HAS_DESKTOP
+#include "gl/font_atlas.hpp"
+#endif
+
 namespace lsapp {
+
+namespace {
+
+// The font's atlas baked into `file`, as a first start would bake it into the data directory.
+// False with `error` when the font cannot be baked or the file not written.
+bool ShipFontAtlas(const std::filesystem::path& content, const std::filesystem::path& file,
+                   std::string& error) {
+#if LASTSEAT_HAS_DESKTOP
+    ls::gl::AtlasFiles baked;
+    baked.Cache = file.string();
+    ls::gl::FontAtlas font;
+    if (!font.Load((content / ls::gl::ContentFontFile).string(), error, baked)) return false;
+    ls::gl::AtlasFiles shipped;
+    shipped.Shipped = file.string();
+    ls::gl::FontAtlas again;
+    if (again.Load((content / ls::gl::ContentFontFile).string(), error, shipped) &&
+        again.Source() == "read from " + file.string())
+        return true;
+    error = file.string() + ": cannot be written";
+    return false;
+#else
+    (void)content, (void)file, (void)error;
+    return true; // a build without the renderer draws no text
+#endif
+}
+
+} // namespace
 
 int RunCheck(const Options& options) {
     std::filesystem::path dir;
@@ -20,15 +52,32 @@ int RunCheck(const Options& options) {
     ls::Log::SetConsoleEnabled(false);
     const ContentCheck check = CheckContent(dir);
     ls::Log::SetConsoleEnabled(true);
+    const std::filesystem::path ship = options.ShipDir;
+    const std::filesystem::path stamp = ship / "content_check";
     if (!check.Problems.empty()) {
+        // Content that does not pass ships no stamp: a first start checks it and says why.
+        std::error_code ec;
+        if (!ship.empty()) std::filesystem::remove(stamp, ec);
         for (const auto& p : check.Problems)
             std::fprintf(stderr, "%s\n", p.c_str());
         std::fprintf(stderr, "lastseat check: the content in %s has %zu problem%s\n", dir.c_str(),
                      check.Problems.size(), check.Problems.size() == 1 ? "" : "s");
         return 1;
     }
+    if (!ship.empty()) {
+        if (!ShipFontAtlas(dir, ship / "font_atlas.bin", error)) {
+            std::fprintf(stderr, "lastseat check: %s\n", error.c_str());
+            return 1;
+        }
+        if (!WriteContentStamp(stamp, check.Hash)) {
+            std::fprintf(stderr, "lastseat check: %s: cannot be written\n", stamp.c_str());
+            return 1;
+        }
+    }
     std::printf("lastseat check: %s is fine: %zu templates, %zu assets\n", dir.c_str(),
                 check.Templates, check.Assets);
+    if (!ship.empty())
+        std::printf("lastseat check: its stamp and the font's atlas are in %s\n", ship.c_str());
     return 0;
 }
 

@@ -79,6 +79,13 @@ fs::path ProgramPath() {
     return ec ? fs::path() : self;
 }
 
+fs::path ShippedCacheDirectory(const fs::path& program) {
+    if (program.empty()) return {};
+    const fs::path prefix = InBuildDirectory(program) ? fs::path(LASTSEAT_BUILD_DIR)
+                                                      : program.parent_path().parent_path();
+    return prefix / "share" / "lastseat" / "cache";
+}
+
 bool ContentDirectory(const Options& options, fs::path& dir, std::string& error) {
     const ContentLookup lookup = FindContent(options, ProgramPath());
     if (lookup.Directory.empty()) {

@@ -29,6 +29,11 @@ struct ContentLookup {
 ContentLookup FindContent(const Options& options, const std::filesystem::path& program);
 // The running program's own file (from /proc/self/exe); empty if the system does not say.
 std::filesystem::path ProgramPath();
+// Where the build keeps what a first start would otherwise make and write in the data
+// directory's cache/ (the content's check stamp, the font's baked atlas), so an installed game
+// ships them: <prefix>/share/lastseat/cache beside <prefix>/bin/lastseat, or share/lastseat/cache
+// in the build directory for a program there. Empty when the program's place is unknown.
+std::filesystem::path ShippedCacheDirectory(const std::filesystem::path& program = ProgramPath());
 // FindContent for this program. False with `error` naming every place looked at.
 bool ContentDirectory(const Options& options, std::filesystem::path& dir, std::string& error);
 std::filesystem::path DataDirectory(const Options& options);

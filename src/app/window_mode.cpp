@@ -208,11 +208,17 @@ struct OpenedGame {
 void OpenGame(Session& session, const Options& options, const std::filesystem::path& content,
               std::shared_future<void> sdlStarted, OpenedGame& out) {
     const std::filesystem::path stamp = DataDirectory(options) / "cache" / "content_check";
+    const std::filesystem::path shipped = ShippedCacheDirectory();
     std::string errors;
-    if (!LoadStampedContent(content, stamp, session.Library, errors)) {
+    std::filesystem::path skippedBy;
+    if (!LoadStampedContent(content, stamp, session.Library, errors,
+                            shipped.empty() ? shipped : shipped / "content_check", &skippedBy)) {
         out.Error = "content in " + content.string() + " has errors:\n" + errors;
         return;
     }
+    ls::Log::Debug(skippedBy.empty()
+                       ? "content: checked (no stamp names it), stamp written to " + stamp.string()
+                       : "content: check skipped: it passed before (" + skippedBy.string() + ")");
     session.ContentDir = content;
     ls::PlatformSetup setup;
     setup.Audio = ls::desktop::MakeDesktopAudio(std::move(sdlStarted));
@@ -389,11 +395,14 @@ int RunWindow(const Options& options) {
     // this thread the window and the renderer. Should the font fail, the renderer reads the file
     // again and says why.
     const std::string fontFile = (content / ls::gl::ContentFontFile).string();
-    const std::string fontCache = (DataDirectory(options) / "cache" / "font_atlas.bin").string();
+    ls::gl::AtlasFiles atlasFiles;
+    atlasFiles.Cache = (DataDirectory(options) / "cache" / "font_atlas.bin").string();
+    if (const auto shipped = ShippedCacheDirectory(); !shipped.empty())
+        atlasFiles.Shipped = (shipped / "font_atlas.bin").string();
     auto font = std::make_shared<ls::gl::FontAtlas>();
-    JoinedThread baker{std::thread([font, fontFile, fontCache] {
+    JoinedThread baker{std::thread([font, fontFile, atlasFiles] {
         std::string ignored;
-        font->Load(fontFile, ignored, fontCache);
+        font->Load(fontFile, ignored, atlasFiles);
     })};
     Session session;
     // Set once this thread has started what it starts of SDL (video, game controllers): the
@@ -416,6 +425,9 @@ int RunWindow(const Options& options) {
     window = OpenWindow(options, content, error, [&] {
         const auto start = std::chrono::steady_clock::now();
         baker.Join();
+        for (const std::string& damaged : font->DamagedFiles())
+            ls::Log::Warning("font atlas " + damaged + ": not used");
+        if (font->IsLoaded()) ls::Log::Debug("font atlas: " + font->Source());
         rendererReady = renderer.Init(rendererError, {fontFile, font});
         ls::Log::Debug(ls::Str(
             "start-up: renderer (beside the window) ",

@@ -1,6 +1,7 @@
 #include "gl/font_atlas.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -205,7 +206,9 @@ int PackShelves(std::vector<Baked>& baked, int width) {
 
 } // namespace
 
-bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const std::string& cacheFile) {
+bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const AtlasFiles& files) {
+    m_source.clear();
+    m_damaged.clear();
     auto impl = std::make_unique<Impl>();
     Impl& f = *impl;
     if (!ReadFont(ttfPath, f, error)) return false;
@@ -215,11 +218,21 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const std::
     CacheHeader expected;
     expected.FontSize = f.Ttf.size();
     expected.FontHash = HashBytes(f.Ttf);
-    if (!cacheFile.empty() && ReadCache(cacheFile, expected, f)) {
-        LetFontGo(f);
-        m_impl = std::move(impl);
-        return true;
+    std::string why;
+    for (const std::string* file : {&files.Shipped, &files.Cache}) {
+        if (file->empty()) continue;
+        bool damaged = false;
+        const std::string notRead = ReadCache(*file, expected, f, damaged);
+        if (notRead.empty()) {
+            m_source = "read from " + *file;
+            LetFontGo(f);
+            m_impl = std::move(impl);
+            return true;
+        }
+        why += (why.empty() ? " (" : "; ") + *file + ": " + notRead;
+        if (damaged) m_damaged.push_back(*file + ": " + notRead);
     }
+    m_source = "baked" + why + (why.empty() ? "" : ")");
 
     // Render every glyph's distance field, then pack them on shelves of a 1024-wide atlas.
     std::vector<Baked> baked = BakeGlyphs(f);
@@ -244,7 +257,7 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const std::
         return false;
     }
     f.Fallback = &fallback->second;
-    if (!cacheFile.empty()) WriteCache(cacheFile, expected, f);
+    if (!files.Cache.empty()) WriteCache(files.Cache, expected, f);
     LetFontGo(f);
     m_impl = std::move(impl);
     return true;
@@ -254,43 +267,56 @@ std::vector<uint8_t> FontAtlas::TakePixels() {
     return std::move(m_atlas);
 }
 
-bool FontAtlas::ReadCache(const std::string& file, const CacheHeader& expected, Impl& f) {
+std::string FontAtlas::ReadCache(const std::string& file, const CacheHeader& expected, Impl& f,
+                                 bool& damaged) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return "missing";
+    damaged = true;
     std::ifstream in(file, std::ios::binary);
+    if (!in) return "cannot be read";
     CacheHeader h{};
-    if (!in || !in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
-    if (std::memcmp(h.Magic, expected.Magic, sizeof h.Magic) != 0 ||
-        h.FontSize != expected.FontSize || h.FontHash != expected.FontHash ||
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return "cut short";
+    if (std::memcmp(h.Magic, expected.Magic, sizeof h.Magic) != 0) return "not a font atlas file";
+    damaged = false;
+    if (h.FontSize != expected.FontSize || h.FontHash != expected.FontHash ||
         h.BakeSize != expected.BakeSize || h.StepsPerPixel != expected.StepsPerPixel ||
         h.Padding != expected.Padding)
-        return false;
+        return "made for another font file or bake";
+    damaged = true;
     // Sizes a bake can have: a 1024-wide atlas of a few hundred glyphs.
     if (h.Glyphs <= 0 || h.Glyphs > 4096 || h.Width != 1024 || h.Height <= 0 || h.Height > 8192)
-        return false;
+        return "sizes no bake has";
     std::vector<CacheGlyph> glyphs(size_t(h.Glyphs));
     std::vector<uint8_t> pixels(size_t(h.Width) * size_t(h.Height));
     if (!in.read(reinterpret_cast<char*>(glyphs.data()),
                  std::streamsize(glyphs.size() * sizeof(CacheGlyph))) ||
-        !in.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size())) ||
-        in.peek() != std::ifstream::traits_type::eof())
-        return false;
+        !in.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size())))
+        return "cut short";
+    if (in.peek() != std::ifstream::traits_type::eof()) return "longer than its bake";
     std::unordered_map<uint32_t, Glyph> map;
     for (const CacheGlyph& g : glyphs) {
         const Glyph& b = g.G;
         const bool inside = b.Width >= 0 && b.Height >= 0 && b.AtlasX >= 0 && b.AtlasY >= 0 &&
                             b.Width <= h.Width && b.Height <= h.Height &&
                             b.AtlasX <= h.Width - b.Width && b.AtlasY <= h.Height - b.Height;
-        if (!inside || !map.emplace(g.Cp, b).second) return false;
+        const bool finite = std::isfinite(b.Advance) && std::isfinite(b.OffsetX) &&
+                            std::isfinite(b.OffsetY) && std::abs(b.Advance) < 1e4f &&
+                            std::abs(b.OffsetX) < 1e4f && std::abs(b.OffsetY) < 1e4f;
+        if (!inside) return "a glyph outside the atlas";
+        if (!finite) return "a glyph whose measures are no sizes";
+        if (!map.emplace(g.Cp, b).second) return "a glyph twice";
     }
     auto fallback = map.find(0xFFFD);
     if (fallback == map.end()) fallback = map.find('?');
-    if (fallback == map.end()) return false;
+    if (fallback == map.end()) return "no glyph for unknown letters";
+    damaged = false;
     const uint32_t fallbackCp = fallback->first;
     f.Glyphs = std::move(map);
     f.Fallback = &f.Glyphs.find(fallbackCp)->second;
     m_atlasWidth = h.Width;
     m_atlasHeight = h.Height;
     m_atlas = std::move(pixels);
-    return true;
+    return {};
 }
 
 void FontAtlas::WriteCache(const std::string& file, const CacheHeader& expected,

@@ -26,6 +26,14 @@ struct GlyphQuad {
     glm::vec2 UvMax{0.0f};
 };
 
+// Files that keep a bake, so a start reads it instead of baking. `Shipped` (made by the build and
+// installed with the game) is only read; `Cache` (the data directory's) is read, and written
+// after a bake.
+struct AtlasFiles {
+    std::string Shipped;
+    std::string Cache;
+};
+
 class FontAtlas {
 public:
     FontAtlas();
@@ -37,11 +45,17 @@ public:
 
     // Reads the font and bakes Latin-1 plus common punctuation. False with `error` naming the file.
     // Touches no GL: it may run on any thread, before a context exists.
-    // With `cacheFile`, a bake of the same font file kept there is read instead of baking again;
-    // a missing, stale or damaged one is baked anew and written back (failing to write is not an
-    // error: the cache only saves time).
-    bool Load(const std::string& ttfPath, std::string& error, const std::string& cacheFile = "");
+    // A bake of the same font file with the same settings kept in one of `files` is read instead
+    // of baking again; when none holds one (missing, stale or damaged), the font is baked anew
+    // and written to `files.Cache` (failing to write is not an error: the cache only saves time).
+    bool Load(const std::string& ttfPath, std::string& error, const AtlasFiles& files = {});
     bool IsLoaded() const;
+    // How the last Load came by its atlas, for the log: "read from FILE", or "baked" and why no
+    // file served ("FILE: missing; FILE: made for another font file or bake").
+    const std::string& Source() const { return m_source; }
+    // The files of `files` the last Load found damaged, each with what is wrong ("FILE: cut
+    // short"): worth a warning, since the build or this program wrote them whole.
+    const std::vector<std::string>& DamagedFiles() const { return m_damaged; }
 
     // Distance between baselines for a font size (pixels per em).
     float LineHeight(float fontSize) const;
@@ -78,13 +92,18 @@ private:
                     std::vector<Line>& lines) const;
     float Advance(uint32_t codepoint, uint32_t next, float fontSize) const;
     struct CacheHeader;
-    bool ReadCache(const std::string& file, const CacheHeader& expected, Impl& f);
+    // Empty when `file` was read into `f` and the atlas; else why not. `damaged` is set when the
+    // file is there and is no whole bake.
+    std::string ReadCache(const std::string& file, const CacheHeader& expected, Impl& f,
+                          bool& damaged);
     void WriteCache(const std::string& file, const CacheHeader& expected, const Impl& f) const;
 
     std::unique_ptr<Impl> m_impl;
     int m_atlasWidth = 0;
     int m_atlasHeight = 0;
     std::vector<uint8_t> m_atlas;
+    std::string m_source;
+    std::vector<std::string> m_damaged;
 };
 
 // UTF-8 to code points; a broken sequence becomes U+FFFD so bad text still shows something.

@@ -126,4 +126,33 @@ TEST(ContentCheck, AnEmptyFolderIsRefusedByTheProgram) {
     EXPECT_NE(text.find("lastseat check: the content in"), std::string::npos) << text;
 }
 
+// `check --ship DIR` (the build's step) leaves the check's stamp and the font's atlas there for
+// content that passes, and no stamp for content that does not.
+TEST(ContentCheck, ShipsAStampOnlyForContentThatPasses) {
+    lstest::TempDir dir("lastseat_check_");
+    const fs::path content = dir.Path() / "content", ship = dir.Path() / "ship";
+    Write(content, Playable);
+    fs::create_directories(content / "fonts");
+    fs::copy_file(fs::path(LASTSEAT_CONTENT_DIR) / "fonts/DejaVuSans-Bold.ttf",
+                  content / "fonts/DejaVuSans-Bold.ttf");
+    const std::string out = (dir.Path() / "out.txt").string();
+    auto check = [&] {
+        const std::string command = std::string("\"") + LASTSEAT_BINARY + "\" check --content \"" +
+                                    content.string() + "\" --ship \"" + ship.string() + "\" > \"" +
+                                    out + "\" 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(check(), 0) << lstest::ReadFile(out);
+    EXPECT_NE(lstest::ReadFile(ship / "content_check").find("lastseat content check"),
+              std::string::npos);
+    EXPECT_GT(fs::file_size(ship / "font_atlas.bin"), 1000000u);
+
+    Write(content, {{"scenes/main.json", ""}});
+    EXPECT_EQ(check(), 1);
+    EXPECT_NE(lstest::ReadFile(out).find("scenes/main.json: missing"), std::string::npos)
+        << lstest::ReadFile(out);
+    EXPECT_FALSE(fs::exists(ship / "content_check"));
+}
+
 } // namespace

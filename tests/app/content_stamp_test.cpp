@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/content_stamp.hpp"
+#include "app/session.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -35,10 +36,11 @@ struct Loaded {
     std::string Errors;
 };
 
-Loaded Load(const fs::path& content, const fs::path& stamp) {
+Loaded Load(const fs::path& content, const fs::path& stamp, const fs::path& shipped = {},
+            fs::path* skippedBy = nullptr) {
     ls::ContentLibrary library;
     std::string errors;
-    const bool ok = lsapp::LoadStampedContent(content, stamp, library, errors);
+    const bool ok = lsapp::LoadStampedContent(content, stamp, library, errors, shipped, skippedBy);
     return {ok, library.TemplatesChecked(), errors};
 }
 
@@ -86,6 +88,59 @@ TEST(ContentStamp, ADamagedOrForeignStampIsNone) {
         std::ofstream(stamp, std::ios::binary | std::ios::trunc) << damaged;
         EXPECT_EQ(lsapp::ReadContentStamp(stamp, 7), std::nullopt) << damaged;
     }
+}
+
+// The stamp the build ships names the content it checked: only that content skips the check, and
+// only for the program that checked it; other content is checked and stamped in the data
+// directory, whose stamp then serves.
+TEST(ContentStamp, AShippedStampSkipsOnlyTheContentItNames) {
+    lstest::TempDir dir("lastseat_stamp_");
+    const fs::path content = dir.Path() / "content", shipped = dir.Path() / "share/content_check";
+    const fs::path stamp = dir.Path() / "data/cache/content_check";
+    Write(content, Content);
+    uint64_t hash = 0;
+    {
+        ls::ContentLibrary library;
+        std::string errors;
+        ASSERT_TRUE(lsapp::LoadContent(content, library, errors)) << errors;
+        hash = library.Hash();
+    }
+    fs::path skippedBy;
+    ASSERT_TRUE(lsapp::WriteContentStamp(shipped, hash));
+    const Loaded fromShipped = Load(content, stamp, shipped, &skippedBy);
+    ASSERT_TRUE(fromShipped.Ok) << fromShipped.Errors;
+    EXPECT_FALSE(fromShipped.Checked);
+    EXPECT_EQ(skippedBy, shipped);
+    EXPECT_FALSE(fs::exists(stamp)) << "nothing to remember beyond the shipped stamp";
+
+    // Another program's shipped stamp, or a damaged one, is none.
+    for (const uint64_t program : {lsapp::ProgramStamp() + 1, uint64_t(0)}) {
+        lsapp::WriteContentStamp(shipped, hash, program);
+        EXPECT_TRUE(Load(content, dir.Path() / "elsewhere", shipped).Checked) << program;
+        fs::remove(dir.Path() / "elsewhere");
+    }
+    std::ofstream(shipped, std::ios::trunc) << "lastseat content check 1\n";
+    EXPECT_TRUE(Load(content, dir.Path() / "elsewhere", shipped).Checked);
+    lsapp::WriteContentStamp(shipped, hash);
+
+    // Edited content: checked (a broken file said) though the shipped stamp is there.
+    Write(content,
+          {{"templates/spot.json",
+            R"({"name": "spot", "components": [{"type": "SphereCollider", "Radius": -15}]})"}});
+    const Loaded broken = Load(content, stamp, shipped, &skippedBy);
+    EXPECT_FALSE(broken.Ok);
+    EXPECT_NE(broken.Errors.find("templates/spot.json: /components/0/Radius"), std::string::npos)
+        << broken.Errors;
+    Write(content,
+          {{"templates/spot.json",
+            R"({"name": "spot", "components": [{"type": "SphereCollider", "Radius": 9}]})"}});
+    const Loaded edited = Load(content, stamp, shipped, &skippedBy);
+    ASSERT_TRUE(edited.Ok) << edited.Errors;
+    EXPECT_TRUE(edited.Checked);
+    EXPECT_TRUE(skippedBy.empty());
+    // ... and its stamp in the data directory serves the next start.
+    EXPECT_FALSE(Load(content, stamp, shipped, &skippedBy).Checked);
+    EXPECT_EQ(skippedBy, stamp);
 }
 
 } // namespace

@@ -169,7 +169,7 @@ TEST_F(FontAtlasTest, ACachedBakeIsTheSameAtlasAndADamagedOneIsBakedAgain) {
     };
     std::string error;
     FontAtlas first;
-    ASSERT_TRUE(first.Load(ttf, error, cache)) << error;
+    ASSERT_TRUE(first.Load(ttf, error, {"", cache})) << error;
     ASSERT_TRUE(std::filesystem::exists(cache)) << "the bake is written";
     sameAsBaked(first, "baked with a cache file");
     auto bytes = [&] {
@@ -178,7 +178,7 @@ TEST_F(FontAtlasTest, ACachedBakeIsTheSameAtlasAndADamagedOneIsBakedAgain) {
     };
     const std::string written = bytes();
     FontAtlas second;
-    ASSERT_TRUE(second.Load(ttf, error, cache)) << error;
+    ASSERT_TRUE(second.Load(ttf, error, {"", cache})) << error;
     sameAsBaked(second, "read from the cache");
 
     struct Damage {
@@ -197,15 +197,79 @@ TEST_F(FontAtlasTest, ACachedBakeIsTheSameAtlasAndADamagedOneIsBakedAgain) {
             d.Do(f);
         }
         FontAtlas again;
-        ASSERT_TRUE(again.Load(ttf, error, cache)) << d.What << ": " << error;
+        ASSERT_TRUE(again.Load(ttf, error, {"", cache})) << d.What << ": " << error;
         sameAsBaked(again, d.What);
         EXPECT_TRUE(bytes() == written) << d.What << ": baked and written again";
     }
     std::filesystem::resize_file(cache, written.size() / 2);
     FontAtlas cut;
-    ASSERT_TRUE(cut.Load(ttf, error, cache)) << error;
+    ASSERT_TRUE(cut.Load(ttf, error, {"", cache})) << error;
     sameAsBaked(cut, "a file cut short");
     EXPECT_TRUE(bytes() == written) << "a file cut short: written whole again";
+}
+
+// A bake shipped with the game is read and never written; when it is damaged or stale the data
+// directory's cache serves, or the font is baked into it, and a damaged file is named.
+TEST_F(FontAtlasTest, AShippedBakeIsOnlyReadAndADamagedOneIsNamed) {
+    lstest::TempDir temp("ls_font_shipped_");
+    const std::string shipped = (temp.Path() / "share" / "font_atlas.bin").string();
+    const std::string cache = (temp.Path() / "data" / "font_atlas.bin").string();
+    const std::string ttf = std::string(LASTSEAT_CONTENT_DIR) + "/" + ContentFontFile;
+    std::string error;
+    FontAtlas build;
+    ASSERT_TRUE(build.Load(ttf, error, {"", shipped})) << error; // as `lastseat check --ship`
+    const auto bytes = lstest::ReadFile(shipped);
+
+    FontAtlas read;
+    ASSERT_TRUE(read.Load(ttf, error, {shipped, cache})) << error;
+    EXPECT_EQ(read.Source(), "read from " + shipped);
+    EXPECT_TRUE(read.DamagedFiles().empty());
+    EXPECT_TRUE(read.AtlasPixels() == s_font->AtlasPixels());
+    EXPECT_FALSE(std::filesystem::exists(cache)) << "nothing is baked or written";
+
+    struct Case {
+        const char* What;
+        std::function<void()> Damage;
+        const char* Why; // empty: not damaged, only made for another font
+    };
+    const std::vector<Case> cases = {
+        {"cut short", [&] { std::filesystem::resize_file(shipped, bytes.size() - 1); },
+         "cut short"},
+        {"another font",
+         [&] {
+             std::fstream(shipped, std::ios::in | std::ios::out | std::ios::binary)
+                 .seekp(16)
+                 .put('\x55');
+         },
+         ""},
+        {"a glyph out of the atlas",
+         [&] {
+             std::fstream(shipped, std::ios::in | std::ios::out | std::ios::binary)
+                 .seekp(48 + 24 + 3)
+                 .put('\x7f');
+         },
+         "a glyph outside the atlas"},
+        {"not an atlas", [&] { std::ofstream(shipped) << "<html>" << std::string(100, ' '); },
+         "not a font atlas file"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(shipped, std::ios::binary | std::ios::trunc) << bytes;
+        c.Damage();
+        std::filesystem::remove(cache);
+        FontAtlas baked;
+        ASSERT_TRUE(baked.Load(ttf, error, {shipped, cache})) << c.What << ": " << error;
+        EXPECT_TRUE(baked.AtlasPixels() == s_font->AtlasPixels()) << c.What;
+        EXPECT_EQ(baked.Source().rfind("baked (" + shipped + ": ", 0), 0u) << baked.Source();
+        EXPECT_TRUE(lstest::ReadFile(cache) == bytes) << c.What << ": baked into the cache";
+        if (*c.Why)
+            EXPECT_EQ(baked.DamagedFiles(), std::vector<std::string>{shipped + ": " + c.Why});
+        else
+            EXPECT_TRUE(baked.DamagedFiles().empty()) << c.What;
+        // The cache baked then serves while the shipped file stays as it is.
+        FontAtlas again;
+        ASSERT_TRUE(again.Load(ttf, error, {shipped, cache})) << error;
+        EXPECT_EQ(again.Source(), "read from " + cache) << c.What;
+    }
 }
 
 } // namespace
