@@ -22,13 +22,15 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 target_link_options(lastseat PRIVATE -Wl,--build-id=sha1)
 set(LS_SHIPPED_CACHE ${CMAKE_BINARY_DIR}/share/lastseat/cache)
+set(ls_first_start_files ${LS_SHIPPED_CACHE}/content_check)
+if(LASTSEAT_DESKTOP) # a program without the renderer bakes no font
+    list(APPEND ls_first_start_files ${LS_SHIPPED_CACHE}/font_atlas.bin)
+endif()
 file(GLOB_RECURSE ls_content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-add_custom_command(OUTPUT ${LS_SHIPPED_CACHE}/content_check ${LS_SHIPPED_CACHE}/font_atlas.bin
+add_custom_command(OUTPUT ${ls_first_start_files}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:lastseat> -DCONTENT=${CMAKE_SOURCE_DIR}/content
             -DOUT=${LS_SHIPPED_CACHE} -P ${CMAKE_CURRENT_LIST_FILE}
     DEPENDS lastseat ${ls_content_files} ${CMAKE_CURRENT_LIST_FILE}
     COMMENT "Checking the content and baking the font for a first start")
-add_custom_target(ls_first_start ALL
-                  DEPENDS ${LS_SHIPPED_CACHE}/content_check ${LS_SHIPPED_CACHE}/font_atlas.bin)
-install(FILES ${LS_SHIPPED_CACHE}/content_check ${LS_SHIPPED_CACHE}/font_atlas.bin
-        DESTINATION ${LS_SHARE_DIR}/lastseat/cache OPTIONAL)
+add_custom_target(ls_first_start ALL DEPENDS ${ls_first_start_files})
+install(FILES ${ls_first_start_files} DESTINATION ${LS_SHARE_DIR}/lastseat/cache OPTIONAL)

@@ -16,6 +16,12 @@ namespace lsapp {
 
 namespace {
 
+#if LASTSEAT_HAS_DESKTOP
+constexpr bool kBakesFont = true;
+#else
+constexpr bool kBakesFont = false; // without the renderer: no text is drawn
+#endif
+
 // The font's atlas baked into `file`, as a first start would bake it into the data directory.
 // False with `error` when the font cannot be baked or the file not written.
 bool ShipFontAtlas(const std::filesystem::path& content, const std::filesystem::path& file,
@@ -25,17 +31,14 @@ bool ShipFontAtlas(const std::filesystem::path& content, const std::filesystem::
     baked.Cache = file.string();
     ls::gl::FontAtlas font;
     if (!font.Load((content / ls::gl::ContentFontFile).string(), error, baked)) return false;
-    ls::gl::AtlasFiles shipped;
-    shipped.Shipped = file.string();
     ls::gl::FontAtlas again;
-    if (again.Load((content / ls::gl::ContentFontFile).string(), error, shipped) &&
-        again.Source() == "read from " + file.string())
+    if (again.LoadKept((content / ls::gl::ContentFontFile).string(), file.string(), error))
         return true;
-    error = file.string() + ": cannot be written";
+    error = file.string() + ": cannot be written (" + error + ")";
     return false;
 #else
     (void)content, (void)file, (void)error;
-    return true; // a build without the renderer draws no text
+    return true;
 #endif
 }
 
@@ -77,7 +80,8 @@ int RunCheck(const Options& options) {
     std::printf("lastseat check: %s is fine: %zu templates, %zu assets\n", dir.c_str(),
                 check.Templates, check.Assets);
     if (!ship.empty())
-        std::printf("lastseat check: its stamp and the font's atlas are in %s\n", ship.c_str());
+        std::printf("lastseat check: its stamp%s in %s\n",
+                    kBakesFont ? " and the font's atlas are" : " is", ship.c_str());
     return 0;
 }
 

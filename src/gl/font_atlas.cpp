@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <thread>
 #include <unordered_map>
 
@@ -101,12 +100,20 @@ struct Baked {
 
 // The font's file; false with `error` set when it cannot be read or is not TrueType.
 bool ReadFont(const std::string& ttfPath, FontAtlas::Impl& f, std::string& error) {
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(ttfPath, ec);
+    const uintmax_t size = regular ? std::filesystem::file_size(ttfPath, ec) : 0;
     std::ifstream file(ttfPath, std::ios::binary);
-    if (!file) {
+    if (!file || !regular || ec) {
         error = "font " + ttfPath + ": cannot be opened";
         return false;
     }
-    f.Ttf.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // Read in one go, not a byte at a time through a stream iterator.
+    f.Ttf.resize(size_t(size));
+    if (!file.read(reinterpret_cast<char*>(f.Ttf.data()), std::streamsize(f.Ttf.size()))) {
+        error = "font " + ttfPath + ": cannot be read";
+        return false;
+    }
     // The size check comes first: stb_truetype reads the header without knowing the length.
     if (f.Ttf.size() < 12 || stbtt_GetFontOffsetForIndex(f.Ttf.data(), 0) != 0 ||
         !stbtt_InitFont(&f.Info, f.Ttf.data(), 0)) {
@@ -207,6 +214,17 @@ int PackShelves(std::vector<Baked>& baked, int width) {
 } // namespace
 
 bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const AtlasFiles& files) {
+    return Load(ttfPath, error, files, true);
+}
+
+bool FontAtlas::LoadKept(const std::string& ttfPath, const std::string& file, std::string& error) {
+    AtlasFiles files;
+    files.Shipped = file;
+    return Load(ttfPath, error, files, false);
+}
+
+bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const AtlasFiles& files,
+                     bool bake) {
     m_source.clear();
     m_damaged.clear();
     auto impl = std::make_unique<Impl>();
@@ -231,6 +249,10 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const Atlas
         }
         why += (why.empty() ? " (" : "; ") + *file + ": " + notRead;
         if (damaged) m_damaged.push_back(*file + ": " + notRead);
+    }
+    if (!bake) {
+        error = why.empty() ? "no file to read the atlas from" : why.substr(2);
+        return false;
     }
     m_source = "baked" + why + (why.empty() ? "" : ")");
 

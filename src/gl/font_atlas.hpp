@@ -49,6 +49,9 @@ public:
     // of baking again; when none holds one (missing, stale or damaged), the font is baked anew
     // and written to `files.Cache` (failing to write is not an error: the cache only saves time).
     bool Load(const std::string& ttfPath, std::string& error, const AtlasFiles& files = {});
+    // Load from a bake kept in `file` only, never baking: false with `error` saying why
+    // ("FILE: made for another font file or bake") when it holds none of this font.
+    bool LoadKept(const std::string& ttfPath, const std::string& file, std::string& error);
     bool IsLoaded() const;
     // How the last Load came by its atlas, for the log: "read from FILE", or "baked" and why no
     // file served ("FILE: missing; FILE: made for another font file or bake").
@@ -91,6 +94,7 @@ private:
     void BreakLines(const std::vector<uint32_t>& codepoints, float fontSize, float wrapWidth,
                     std::vector<Line>& lines) const;
     float Advance(uint32_t codepoint, uint32_t next, float fontSize) const;
+    bool Load(const std::string& ttfPath, std::string& error, const AtlasFiles& files, bool bake);
     struct CacheHeader;
     // Empty when `file` was read into `f` and the atlas; else why not. `damaged` is set when the
     // file is there and is no whole bake.
