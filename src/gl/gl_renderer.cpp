@@ -264,8 +264,7 @@ struct GlRenderer::Impl {
     FontAtlas Font;
     RenderStats Stats;
 
-    GLuint MeshProgram = 0, SkyProgram = 0, SpriteProgram = 0, BillboardProgram = 0,
-           LabelProgram = 0, UiProgram = 0;
+    GLuint MeshProgram = 0, SkyProgram = 0, QuadProgram = 0, LabelProgram = 0, UiProgram = 0;
 
     struct GpuMesh {
         GLuint Vao = 0, Vbo = 0, Ibo = 0;
@@ -336,8 +335,7 @@ GlRenderer::Impl::~Impl() {
     glDeleteVertexArrays(GLsizei(std::size(vaos)), vaos);
     glDeleteBuffers(GLsizei(std::size(buffers)), buffers);
     glDeleteTextures(1, &AtlasTexture);
-    for (GLuint p :
-         {MeshProgram, SkyProgram, SpriteProgram, BillboardProgram, LabelProgram, UiProgram})
+    for (GLuint p : {MeshProgram, SkyProgram, QuadProgram, LabelProgram, UiProgram})
         if (p) glDeleteProgram(p);
 }
 
@@ -378,10 +376,9 @@ bool GlRenderer::Impl::CompilePrograms(std::string& error) {
         GLuint* Program;
         const ShaderSource& Source;
     };
-    for (const Want& w :
-         {Want{&MeshProgram, MeshShader()}, Want{&SkyProgram, SkyShader()},
-          Want{&SpriteProgram, SpriteShader()}, Want{&BillboardProgram, BillboardShader()},
-          Want{&LabelProgram, LabelShader()}, Want{&UiProgram, UiShader()}}) {
+    for (const Want& w : {Want{&MeshProgram, MeshShader()}, Want{&SkyProgram, SkyShader()},
+                          Want{&QuadProgram, QuadShader()}, Want{&LabelProgram, LabelShader()},
+                          Want{&UiProgram, UiShader()}}) {
         *w.Program = CompileProgram(w.Source, Es, error);
         if (!*w.Program) return false;
     }
@@ -419,24 +416,27 @@ void GlRenderer::Impl::CreatePrimitiveMeshes() {
     glGenVertexArrays(1, &SkyVao);
 }
 
-// Sprites and billboards: instances over the shared unit quad.
+// Sprites and billboards: instances over the shared unit quad, drawn by the quad shader (a
+// sprite's attributes are at 2 to 7, a particle's colour at 6 and the rest at 8 to 10).
 void GlRenderer::Impl::CreateQuadBatches() {
     const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
     glGenBuffers(1, &QuadVbo);
     glBindBuffer(GL_ARRAY_BUFFER, QuadVbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    auto makeQuadVao = [&](GLuint& vao, GLuint& vbo, GLuint instancedAttributes) {
+    auto makeQuadVao = [&](GLuint& vao, GLuint& vbo) {
         glGenVertexArrays(1, &vao);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, QuadVbo);
         glEnableVertexAttribArray(0);
         PointFloats(0, 2, 2 * sizeof(float), 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, QuadIbo);
-        EnableInstanced(2, instancedAttributes);
         glGenBuffers(1, &vbo);
     };
-    makeQuadVao(SpriteVao, SpriteVbo, 6);
-    makeQuadVao(BillboardVao, BillboardVbo, 4);
+    makeQuadVao(SpriteVao, SpriteVbo);
+    EnableInstanced(2, 6);
+    makeQuadVao(BillboardVao, BillboardVbo);
+    EnableInstanced(6, 1);
+    EnableInstanced(8, 3);
 }
 
 // 3D labels and the HUD: four written vertices per quad, indexed by the shared quad indices.
@@ -678,7 +678,8 @@ void GlRenderer::Impl::DrawSprites(const RenderFrame& frame, const CameraMatrice
     // Footprints lie on the ground they mark; pull them towards the camera so they win.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
-    SetCommon(SpriteProgram, frame, camera);
+    SetCommon(QuadProgram, frame, camera);
+    glUniform1i(glGetUniformLocation(QuadProgram, "uParticles"), 0);
     glBindVertexArray(SpriteVao);
     glBindBuffer(GL_ARRAY_BUFFER, SpriteVbo);
     for (GLuint c = 0; c < 4; ++c)
@@ -732,18 +733,17 @@ void GlRenderer::Impl::DrawBillboards(const RenderFrame& frame, const CameraMatr
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    SetCommon(BillboardProgram, frame, camera);
-    glUniform3fv(glGetUniformLocation(BillboardProgram, "uCameraRight"), 1,
+    SetCommon(QuadProgram, frame, camera);
+    glUniform1i(glGetUniformLocation(QuadProgram, "uParticles"), 1);
+    glUniform3fv(glGetUniformLocation(QuadProgram, "uCameraRight"), 1,
                  glm::value_ptr(camera.Right));
-    glUniform3fv(glGetUniformLocation(BillboardProgram, "uCameraUp"), 1, glm::value_ptr(camera.Up));
-    glUniform3fv(glGetUniformLocation(BillboardProgram, "uCameraPosition"), 1,
-                 glm::value_ptr(camera.Position));
+    glUniform3fv(glGetUniformLocation(QuadProgram, "uCameraUp"), 1, glm::value_ptr(camera.Up));
     glBindVertexArray(BillboardVao);
     glBindBuffer(GL_ARRAY_BUFFER, BillboardVbo);
-    PointFloats(2, 3, sizeof(BillboardInstance), offsetof(BillboardInstance, Position));
-    PointFloats(3, 3, sizeof(BillboardInstance), offsetof(BillboardInstance, Velocity));
-    PointFloats(4, 2, sizeof(BillboardInstance), offsetof(BillboardInstance, SizeStretch));
-    PointFloats(5, 4, sizeof(BillboardInstance), offsetof(BillboardInstance, Color));
+    PointFloats(8, 3, sizeof(BillboardInstance), offsetof(BillboardInstance, Position));
+    PointFloats(9, 3, sizeof(BillboardInstance), offsetof(BillboardInstance, Velocity));
+    PointFloats(10, 2, sizeof(BillboardInstance), offsetof(BillboardInstance, SizeStretch));
+    PointFloats(6, 4, sizeof(BillboardInstance), offsetof(BillboardInstance, Color));
     const auto count = GLsizei(BillboardUpload.size());
     glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, count);
     CountDraw(Stats.BillboardDrawCalls, 2 * count);

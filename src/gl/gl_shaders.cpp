@@ -101,30 +101,66 @@ void main() {
 }
 )"};
 
-const ShaderSource g_sprite{"sprite",
-                            R"(precision highp float;
+// Footprints and particles: quads in the world, instanced, fogged. One program draws both, as a
+// uniform says (each program costs the driver its compiled code and state for good): a footprint
+// is placed by its model matrix and cut to its shape, a particle faces the camera (or, as a
+// streak, lies along its motion) and fades towards its edge.
+const ShaderSource g_quad{"quad",
+                          R"(precision highp float;
 layout(location = 0) in vec2 aCorner;
+layout(location = 6) in vec4 aColor;
+// A footprint: its model matrix and shape.
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
 layout(location = 7) in float aShape;
+// A particle: its centre, velocity, size and stretch.
+layout(location = 8) in vec3 aPosition;
+layout(location = 9) in vec3 aVelocity;
+layout(location = 10) in vec2 aSizeStretch;
 uniform mat4 uViewProjection;
+uniform bool uParticles;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform vec3 uCameraPos;
 out vec3 vWorldPos;
 out vec2 vLocal;
 out vec4 vColor;
-out float vShape;
+out float vShape; // a footprint's shape, 3 for a particle, 4 for a streak
 void main() {
-    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aCorner, 0.0, 1.0);
-    vWorldPos = world.xyz;
+    vec3 world;
+    if (uParticles) {
+        float size = aSizeStretch.x;
+        float speed = length(aVelocity);
+        vec3 side = uCameraRight;
+        vec3 along = uCameraUp;
+        float len = size;
+        vShape = 3.0;
+        if (aSizeStretch.y > 0.0 && speed > 1e-5) {
+            // A streak lies along the motion and turns its flat side to the camera.
+            along = aVelocity / speed;
+            vec3 across = cross(along, uCameraPos - aPosition);
+            if (dot(across, across) > 1e-10) {
+                side = normalize(across);
+                len = size + aSizeStretch.y * speed;
+                vShape = 4.0;
+            } else {
+                along = uCameraUp;
+            }
+        }
+        world = aPosition + side * (aCorner.x * size) + along * (aCorner.y * len);
+    } else {
+        world = (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aCorner, 0.0, 1.0)).xyz;
+        vShape = aShape;
+    }
+    vWorldPos = world;
     vLocal = aCorner;
     vColor = aColor;
-    vShape = aShape;
-    gl_Position = uViewProjection * world;
+    gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )",
-                            R"(precision highp float;
+                          R"(precision highp float;
 in vec3 vWorldPos;
 in vec2 vLocal;
 in vec4 vColor;
@@ -135,74 +171,22 @@ float Ellipse(vec2 p, vec2 c, vec2 r) {
 }
 void main() {
     float aa = max(length(fwidth(vLocal)) * 0.7071, 1e-4);
-    float d = -1.0; // square: everywhere inside
-    if (vShape > 1.5) {
-        // A shoe print, toes towards +Y: the ball of the foot and the heel.
-        d = min(Ellipse(vLocal, vec2(0.0, 0.14), vec2(0.3, 0.34)),
-                Ellipse(vLocal, vec2(0.0, -0.3), vec2(0.22, 0.19)));
-    } else if (vShape > 0.5) {
-        d = length(vLocal) - 0.5;
-    }
-    float coverage = clamp(0.5 - d / aa, 0.0, 1.0);
-    if (coverage <= 0.0) discard;
-    fragColor = vec4(ApplyFog(vColor.rgb, vWorldPos), vColor.a * coverage);
-}
-)"};
-
-const ShaderSource g_billboard{"billboard",
-                               R"(precision highp float;
-layout(location = 0) in vec2 aCorner;
-layout(location = 2) in vec3 aPosition;
-layout(location = 3) in vec3 aVelocity;
-layout(location = 4) in vec2 aSizeStretch;
-layout(location = 5) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform vec3 uCameraRight;
-uniform vec3 uCameraUp;
-uniform vec3 uCameraPosition;
-out vec3 vWorldPos;
-out vec2 vLocal;
-out vec4 vColor;
-out float vStreak;
-void main() {
-    float size = aSizeStretch.x;
-    float speed = length(aVelocity);
-    vec3 side = uCameraRight;
-    vec3 along = uCameraUp;
-    float len = size;
-    vStreak = 0.0;
-    if (aSizeStretch.y > 0.0 && speed > 1e-5) {
-        // A streak lies along the motion and turns its flat side to the camera.
-        along = aVelocity / speed;
-        vec3 across = cross(along, uCameraPosition - aPosition);
-        if (dot(across, across) > 1e-10) {
-            side = normalize(across);
-            len = size + aSizeStretch.y * speed;
-            vStreak = 1.0;
-        } else {
-            along = uCameraUp;
-        }
-    }
-    vec3 world = aPosition + side * (aCorner.x * size) + along * (aCorner.y * len);
-    vWorldPos = world;
-    vLocal = aCorner;
-    vColor = aColor;
-    gl_Position = uViewProjection * vec4(world, 1.0);
-}
-)",
-                               R"(precision highp float;
-in vec3 vWorldPos;
-in vec2 vLocal;
-in vec4 vColor;
-in float vStreak;
-)" LS_FOG_GLSL R"(layout(location = 0) out vec4 fragColor;
-void main() {
     float alpha;
-    if (vStreak > 0.5) {
-        // Thin in the middle of its width, fading towards both ends.
+    if (vShape > 3.5) {
+        // A streak: thin in the middle of its width, fading towards both ends.
         alpha = (1.0 - smoothstep(0.25, 0.5, abs(vLocal.x))) * (1.0 - smoothstep(0.2, 0.5, abs(vLocal.y)));
-    } else {
+    } else if (vShape > 2.5) {
         alpha = 1.0 - smoothstep(0.3, 0.5, length(vLocal));
+    } else {
+        float d = -1.0; // square: everywhere inside
+        if (vShape > 1.5) {
+            // A shoe print, toes towards +Y: the ball of the foot and the heel.
+            d = min(Ellipse(vLocal, vec2(0.0, 0.14), vec2(0.3, 0.34)),
+                    Ellipse(vLocal, vec2(0.0, -0.3), vec2(0.22, 0.19)));
+        } else if (vShape > 0.5) {
+            d = length(vLocal) - 0.5;
+        }
+        alpha = clamp(0.5 - d / aa, 0.0, 1.0);
     }
     if (alpha <= 0.0) discard;
     fragColor = vec4(ApplyFog(vColor.rgb, vWorldPos), vColor.a * alpha);
@@ -323,11 +307,8 @@ const ShaderSource& MeshShader() {
 const ShaderSource& SkyShader() {
     return g_sky;
 }
-const ShaderSource& SpriteShader() {
-    return g_sprite;
-}
-const ShaderSource& BillboardShader() {
-    return g_billboard;
+const ShaderSource& QuadShader() {
+    return g_quad;
 }
 const ShaderSource& LabelShader() {
     return g_label;
@@ -336,7 +317,7 @@ const ShaderSource& UiShader() {
     return g_ui;
 }
 std::vector<const ShaderSource*> AllShaders() {
-    return {&g_mesh, &g_sky, &g_sprite, &g_billboard, &g_label, &g_ui};
+    return {&g_mesh, &g_sky, &g_quad, &g_label, &g_ui};
 }
 
 std::string WithVersion(const char* body, bool es) {

@@ -13,12 +13,11 @@ struct ShaderSource {
     const char* Fragment;
 };
 
-// Mesh instances (flat lit, fogged), the sky, sprites, particle billboards, letters (3D labels
+// Mesh instances (flat lit, fogged), the sky, sprites and particle billboards, letters (3D labels
 // and the HUD's text), the HUD's shapes.
 const ShaderSource& MeshShader();
 const ShaderSource& SkyShader();
-const ShaderSource& SpriteShader();
-const ShaderSource& BillboardShader();
+const ShaderSource& QuadShader();
 const ShaderSource& LabelShader();
 const ShaderSource& UiShader();
 std::vector<const ShaderSource*> AllShaders();
