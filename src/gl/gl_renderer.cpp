@@ -86,9 +86,11 @@ float AllFog(const FogSettings& fog) {
     return fog.enabled ? fog.start + std::max(fog.end - fog.start, 1e-3f) : INFINITY;
 }
 
-// How finely a round shape is drawn: the coarsest form whose outline stays within a pixel of
-// the round one at the size it shows, and the coarsest of all where the fog has turned every
-// pixel of it into the fog's colour (only its outline shows there).
+// How finely a round shape is drawn: the coarsest form whose outline stays within a pixel and a
+// half of the round one at the size it shows, and the coarsest of all where the fog has turned
+// every pixel of it into the fog's colour (only its outline shows there). The shapes are faceted
+// on purpose, so a head or a limb a few sides coarser keeps the look; on a software rasteriser
+// every triangle that faces the camera costs the calling thread its setup and binning.
 class DetailChooser {
 public:
     DetailChooser(const CameraMatrices& camera, float viewportHeight, const FogSettings& fog)
@@ -114,7 +116,7 @@ public:
     }
 
 private:
-    static constexpr float kOutlinePixels = 0.75f;
+    static constexpr float kOutlinePixels = 1.5f;
     glm::vec3 m_eye;
     float m_pixelsAtUnitDistance;
     float m_allFog;

@@ -328,7 +328,7 @@ TEST(GlRenderer, RoundShapesAreCoarserWhenSmallOrInTheFog) {
          40,
          true,
          PrimitiveDetailCount - 1},
-        {"capsule halfway", PrimitiveMesh::Capsule, {0, 2, 30}, 1, false, 1},
+        {"capsule halfway", PrimitiveMesh::Capsule, {0, 2, 16}, 1, false, 1},
         {"far cylinder", PrimitiveMesh::Cylinder, {0, 2, 150}, 1, false, PrimitiveDetailCount - 1},
     };
     for (const Case& c : cases) {
