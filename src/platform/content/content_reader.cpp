@@ -47,7 +47,9 @@ void ContentReader::DeferRef(const nlohmann::json& node, const TypeInfo& wanted,
     if (!node["ref"].is_string()) return Fail("expected the reference path as a string");
     if (node.contains("type") && !node["type"].is_string())
         return Fail("expected the reference type as a string");
-    m_pending.push_back({node, &wanted, std::move(assign), m_root, m_file, CurrentPath()});
+    m_pending.push_back(
+        {std::make_shared<const WrittenRef>(WrittenRef{node, m_file, CurrentPath()}), &wanted,
+         std::move(assign), m_root});
 }
 
 Object* ContentReader::FindAsset(const nlohmann::json& node, const TypeInfo& wanted) {
@@ -101,10 +103,11 @@ bool ContentReader::ResolvePending(std::vector<Object*>* resolved) {
     if (resolved) resolved->assign(m_pending.size(), nullptr);
     for (size_t i = 0; i < m_pending.size(); ++i) {
         PendingRef& p = m_pending[i];
-        const std::string path = p.Node["ref"].get<std::string>();
+        const WrittenRef& written = *p.Written;
+        const std::string& path = written.Node["ref"].get_ref<const std::string&>();
         GameObject* go = WalkPath(m_world, p.ContextRoot, path);
         auto fail = [&](std::string message) {
-            m_errors.push_back({p.File, p.Path, std::move(message)});
+            m_errors.push_back({written.File, written.Path, std::move(message)});
             ok = false;
         };
         if (!go) {
@@ -112,8 +115,8 @@ bool ContentReader::ResolvePending(std::vector<Object*>* resolved) {
             continue;
         }
         const TypeInfo* type = p.Wanted;
-        if (p.Node.contains("type")) {
-            const std::string typeName = p.Node["type"].get<std::string>();
+        if (written.Node.contains("type")) {
+            const std::string& typeName = written.Node["type"].get_ref<const std::string&>();
             if (typeName == "GameObject")
                 type = &GameObject::StaticType();
             else if (typeName == "Transform")

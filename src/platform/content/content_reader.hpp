@@ -3,6 +3,7 @@
 // assets and templates at once and object references after the whole tree exists.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,18 @@ std::string PointerSegment(std::string_view key);
 
 class ContentReader final : public FieldReader {
 public:
-    struct PendingRef {
+    // A reference as written, and where: one copy, shared by the pending reference and by
+    // every prepared template that keeps it (a level keeps those of each template it nests).
+    struct WrittenRef {
         nlohmann::json Node;
+        std::string File;
+        std::string Path;
+    };
+    struct PendingRef {
+        std::shared_ptr<const WrittenRef> Written;
         const TypeInfo* Wanted;
         std::function<void(Object*)> Assign;
         GameObject* ContextRoot;
-        std::string File;
-        std::string Path;
     };
 
     ContentReader(const ContentLibrary* library, World& world, std::vector<ContentError>& errors)

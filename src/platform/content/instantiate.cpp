@@ -45,10 +45,9 @@ struct PreparedTemplate {
         int32_t Ordinal = -1; // the target's index among that object's components; -1: the object
         // The reference as written, for one resolved by its path (from the scene roots, or up
         // out of the template) and for a template nested in another one being built:
-        nlohmann::json Json;
+        std::shared_ptr<const ContentReader::WrittenRef> Written;
         const TypeInfo* Wanted = nullptr;
         int32_t Context = -1; // the object its path starts from
-        std::string File, Path;
     };
     const ContentLibrary* Library = nullptr; // the one nested templates were found in
     std::vector<const Template*> Uses;       // itself and every template nested in it
@@ -447,7 +446,7 @@ private:
     // their path.
     PreparedTemplate::Reference Locate(const ContentReader::PendingRef& p, Object* target) const {
         PreparedTemplate::Reference out;
-        const std::string& path = p.Node["ref"].get_ref<const std::string&>();
+        const std::string& path = p.Written->Node["ref"].get_ref<const std::string&>();
         const bool byPath = (!path.empty() && path[0] == '/') || path.find("..") != path.npos ||
                             !p.ContextRoot || !target;
         if (!byPath) {
@@ -461,11 +460,9 @@ private:
             }
             out.Node = NodeOf(*go);
         }
-        out.Json = p.Node;
+        out.Written = p.Written;
         out.Wanted = p.Wanted;
         out.Context = p.ContextRoot ? NodeOf(*p.ContextRoot) : -1;
-        out.File = p.File;
-        out.Path = p.Path;
         return out;
     }
 
@@ -620,8 +617,8 @@ GameObject* Builder::Splice(const Template& t, Transform* parent) {
     auto& deferred = reader.Deferred();
     for (size_t i = 0; i < deferred.size(); ++i) {
         const PreparedTemplate::Reference& r = p->References[i];
-        m_reader.AddPending({r.Json, r.Wanted, std::move(deferred[i]),
-                             r.Context < 0 ? nullptr : nodes[size_t(r.Context)], r.File, r.Path});
+        m_reader.AddPending({r.Written, r.Wanted, std::move(deferred[i]),
+                             r.Context < 0 ? nullptr : nodes[size_t(r.Context)]});
     }
     if (m_rec) {
         const int32_t nodeBase = m_rec->Nodes, componentBase = m_rec->Components;
@@ -673,9 +670,8 @@ GameObject* Replay(World& world, const PreparedTemplate& p, Transform* parent) {
                 deferred[i](r.Ordinal < 0 ? static_cast<Object*>(go)
                                           : go->Components()[size_t(r.Ordinal)].get());
             } else {
-                byPath.AddPending({r.Json, r.Wanted, std::move(deferred[i]),
-                                   r.Context < 0 ? nullptr : nodes[size_t(r.Context)], r.File,
-                                   r.Path});
+                byPath.AddPending({r.Written, r.Wanted, std::move(deferred[i]),
+                                   r.Context < 0 ? nullptr : nodes[size_t(r.Context)]});
             }
         }
         ok = byPath.ResolvePending();

@@ -214,6 +214,23 @@ TEST_F(ContentTest, ReplayedBuildsMatchTheFirstBuild) {
     ASSERT_EQ(errors.size(), 2u) << "no anchor, and no parent to climb to";
     EXPECT_EQ(errors[0].ToString(), "templates/climber.json: /components/0/Board: unresolved "
                                     "reference \"/Anchor\": no object there");
+
+    // Nested, its references travel with its prepared form: one that fails still names the
+    // file and place it is written in.
+    library.AddTemplate("rope", R"({"name": "Rope", "children": [{"template": "climber"}]})"_json,
+                        "templates/rope.json");
+    const ls::Template& rope = *library.FindTemplate("rope");
+    ls::GameObject& anchor = world.CreateGameObject("Anchor");
+    ls::GameObject* tied = ls::Instantiate(world, rope);
+    ASSERT_NE(tied, nullptr);
+    EXPECT_EQ(tied->GetTransform().GetChild(0)->GetGameObject().GetComponent<Probe>()->Board.Get(),
+              &anchor);
+    world.DestroyImmediate(anchor);
+    errors.clear();
+    EXPECT_EQ(ls::Instantiate(world, rope, nullptr, &errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].ToString(), "templates/climber.json: /components/0/Board: unresolved "
+                                    "reference \"/Anchor\": no object there");
 }
 
 // Content that passed every check before (its hash given back) is not parsed until built, and
