@@ -180,6 +180,12 @@ private:
     Clock::time_point m_last = m_launched;
 };
 
+// Milliseconds from `start` to now, for the start-up's debug lines.
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 // `prepare` runs with the window's GL context current (see Window::Create).
 std::unique_ptr<ls::desktop::Window> OpenWindow(const Options& options,
                                                 const std::filesystem::path& content,
@@ -412,7 +418,9 @@ int RunWindow(const Options& options) {
     OpenedGame game;
     std::atomic<bool> gameDone{false};
     JoinedThread opener{std::thread([&, started = sdlStarted.get_future().share()] {
+        const auto start = std::chrono::steady_clock::now();
         OpenGame(session, options, content, started, game);
+        ls::Log::Debug(ls::Str("start-up: game (beside the window) ", MsSince(start), " ms"));
         gameDone = true;
     })};
 
@@ -429,11 +437,7 @@ int RunWindow(const Options& options) {
             ls::Log::Warning("font atlas " + damaged + ": not used");
         if (font->IsLoaded()) ls::Log::Debug("font atlas: " + font->Source());
         rendererReady = renderer.Init(rendererError, {fontFile, font});
-        ls::Log::Debug(ls::Str(
-            "start-up: renderer (beside the window) ",
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count(),
-            " ms"));
+        ls::Log::Debug(ls::Str("start-up: renderer (beside the window) ", MsSince(start), " ms"));
     });
     if (!window) {
         std::fprintf(stderr, "lastseat: cannot open a window: %s\n(try --headless)\n",
