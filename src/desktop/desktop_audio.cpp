@@ -19,11 +19,12 @@ namespace {
 
 // Opening the sound card takes a tenth of a second and more (longer still with none): too long
 // to wait for before the first frame. This device opens SDL_mixer on a thread of its own and
-// plays silently on the null device's clock meanwhile. The same thread then converts the clips
-// loaded so far for the mixer (the music alone takes tens of milliseconds, a dropped frame on
-// the main thread). Once it is done (seen in Tick, on the main thread) the mixer is taken over,
-// looping voices (the music) start again on it, and what starts from then on plays there; short
-// sounds already started end on the old clock.
+// plays silently on the null device's clock meanwhile. The same thread then hands the clips
+// loaded so far to the mixer (one in another format is converted: a long one would take tens of
+// milliseconds, a dropped frame on the main thread; the music opens its file). Once it is done
+// (seen in Tick, on the main thread) the mixer is taken over, looping voices (the music) start
+// again on it, and what starts from then on plays there; short sounds already started end on the
+// old clock.
 class OpeningAudioDevice final : public AudioDevice {
 public:
     explicit OpeningAudioDevice(std::shared_future<void> openAfter) {
@@ -54,6 +55,22 @@ public:
             clip->Silent = m_silent.LoadClip(name, *pcm);
             if (!clip->Silent) return 0;
             if (!m_failed) clip->Pcm = pcm; // kept until the mixer takes it
+        }
+        std::lock_guard lock(m_mutex);
+        m_clips.push_back(std::move(clip));
+        return AudioClipHandle(m_clips.size());
+    }
+    AudioClipHandle LoadStreamedClip(std::string_view name,
+                                     const std::shared_ptr<const SoundFile>& file) override {
+        auto clip = std::make_unique<Clip>();
+        clip->Name = std::string(name);
+        clip->Stream = file;
+        if (m_real) {
+            clip->Real = m_real->LoadStreamedClip(name, file);
+            clip->Converted = true;
+        } else {
+            clip->Silent = m_silent.LoadStreamedClip(name, file);
+            if (!clip->Silent) return 0;
         }
         std::lock_guard lock(m_mutex);
         m_clips.push_back(std::move(clip));
@@ -116,6 +133,12 @@ private:
         AudioClipHandle Silent = 0;
         // Guarded by m_mutex until the opener thread has ended.
         std::shared_ptr<const PcmData> Pcm;
+        std::shared_ptr<const SoundFile> Stream; // a streamed clip: its file
+        // On the mixer: the samples or the file.
+        AudioClipHandle LoadOn(AudioDevice& device, const std::shared_ptr<const PcmData>& pcm) {
+            return Stream ? device.LoadStreamedClip(Name, Stream)
+                          : device.LoadSharedClip(Name, pcm);
+        }
         AudioClipHandle Real = 0;
         bool Converted = false;
     };
@@ -145,7 +168,7 @@ private:
                 pcm = std::move(clip->Pcm);
                 clip->Pcm = nullptr;
             }
-            const AudioClipHandle real = m_opened->LoadSharedClip(clip->Name, pcm);
+            const AudioClipHandle real = clip->LoadOn(*m_opened, pcm);
             std::lock_guard lock(m_mutex);
             clip->Real = real;
             clip->Converted = true;
@@ -162,7 +185,7 @@ private:
         }
         m_real = std::move(m_opened);
         for (auto& c : m_clips) {
-            if (!c->Converted) c->Real = m_real->LoadSharedClip(c->Name, c->Pcm);
+            if (!c->Converted) c->Real = c->LoadOn(*m_real, c->Pcm);
             c->Converted = true;
             c->Pcm = nullptr;
         }

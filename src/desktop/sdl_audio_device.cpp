@@ -112,8 +112,11 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Create(std::string& error, int c
 
 SdlAudioDevice::~SdlAudioDevice() {
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     for (Mix_Chunk* chunk : m_clips)
         if (chunk) Mix_FreeChunk(chunk);
+    for (Mix_Music* music : m_music)
+        if (music) Mix_FreeMusic(music);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_samples.clear(); // the chunks played from them until the mixer closed
@@ -142,6 +145,7 @@ AudioClipHandle SdlAudioDevice::LoadSharedClip(std::string_view name,
             return 0;
         }
         m_clips.push_back(chunk);
+        m_music.push_back(nullptr);
         return AudioClipHandle(m_clips.size());
     }
     // Others: SDL_mixer converts a WAV in memory to the mixer's rate and layout for us.
@@ -153,11 +157,30 @@ AudioClipHandle SdlAudioDevice::LoadSharedClip(std::string_view name,
         return 0;
     }
     m_clips.push_back(chunk);
+    m_music.push_back(nullptr);
+    return AudioClipHandle(m_clips.size());
+}
+
+AudioClipHandle SdlAudioDevice::LoadStreamedClip(std::string_view name,
+                                                 const std::shared_ptr<const SoundFile>& file) {
+    Mix_Music* music = Mix_LoadMUS(file->Path.string().c_str());
+    if (!music) {
+        Log::Error(Str("audio: clip '", name, "' could not be opened: ", Mix_GetError()));
+        return 0;
+    }
+    m_clips.push_back(nullptr);
+    m_music.push_back(music);
     return AudioClipHandle(m_clips.size());
 }
 
 VoiceHandle SdlAudioDevice::StartVoice(AudioClipHandle clip, float volume, bool loop) {
     if (clip == 0 || clip > m_clips.size()) return 0;
+    if (Mix_Music* music = m_music[clip - 1]) {
+        if (Mix_PlayMusic(music, loop ? -1 : 0) < 0) return 0;
+        Mix_VolumeMusic(MixVolume(volume));
+        m_musicVoice = m_nextVoice++;
+        return m_musicVoice;
+    }
     const int channel = Mix_PlayChannel(-1, m_clips[clip - 1], loop ? -1 : 0);
     if (channel < 0 || size_t(channel) >= m_channelVoice.size()) {
         if (channel >= 0) Mix_HaltChannel(channel);
@@ -177,6 +200,11 @@ int SdlAudioDevice::ChannelOf(VoiceHandle voice) const {
 }
 
 void SdlAudioDevice::StopVoice(VoiceHandle voice) {
+    if (voice != 0 && voice == m_musicVoice) {
+        Mix_HaltMusic();
+        m_musicVoice = 0;
+        return;
+    }
     const int channel = ChannelOf(voice);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
@@ -184,11 +212,16 @@ void SdlAudioDevice::StopVoice(VoiceHandle voice) {
 }
 
 void SdlAudioDevice::SetVoiceVolume(VoiceHandle voice, float volume) {
+    if (voice != 0 && voice == m_musicVoice) {
+        Mix_VolumeMusic(MixVolume(volume));
+        return;
+    }
     const int channel = ChannelOf(voice);
     if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
 }
 
 bool SdlAudioDevice::IsSounding(VoiceHandle voice) const {
+    if (voice != 0 && voice == m_musicVoice) return Mix_PlayingMusic() != 0;
     return ChannelOf(voice) >= 0;
 }
 
@@ -196,6 +229,7 @@ void SdlAudioDevice::Tick(double) {
     // The mixer keeps its own time; only forget voices that have ended.
     for (size_t c = 0; c < m_channelVoice.size(); ++c)
         if (m_channelVoice[c] != 0 && !Mix_Playing(int(c))) m_channelVoice[c] = 0;
+    if (m_musicVoice != 0 && !Mix_PlayingMusic()) m_musicVoice = 0;
 }
 
 } // namespace ls::desktop

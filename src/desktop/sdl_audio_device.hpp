@@ -3,7 +3,8 @@
 // the format of the game's sounds, which play from a copy of their samples; a clip in another
 // format is converted to the mixer's once when loaded. Each voice plays on a mixer channel, and a
 // voice handle is never reused, so a sound that ended never reads as sounding because another
-// took its channel.
+// took its channel. A streamed clip (the music) plays as the mixer's music, read from its file a
+// piece at a time: one at a time, so starting another ends the one that sounded.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "platform/audio/audio_device.hpp"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace ls::desktop {
 
@@ -31,6 +33,8 @@ public:
     AudioClipHandle LoadClip(std::string_view name, const PcmData& pcm) override;
     AudioClipHandle LoadSharedClip(std::string_view name,
                                    const std::shared_ptr<const PcmData>& pcm) override;
+    AudioClipHandle LoadStreamedClip(std::string_view name,
+                                     const std::shared_ptr<const SoundFile>& file) override;
     VoiceHandle StartVoice(AudioClipHandle clip, float volume, bool loop) override;
     void StopVoice(VoiceHandle voice) override;
     void SetVoiceVolume(VoiceHandle voice, float volume) override;
@@ -42,8 +46,10 @@ private:
     int ChannelOf(VoiceHandle voice) const; // -1 when it no longer sounds
 
     std::vector<Mix_Chunk*> m_clips;                       // handle = index + 1
+    std::vector<_Mix_Music*> m_music;                      // the same, for streamed clips
     std::vector<std::shared_ptr<const PcmData>> m_samples; // what clips in the mixer's format play
     std::vector<VoiceHandle> m_channelVoice; // the voice each mixer channel plays, 0 for none
+    VoiceHandle m_musicVoice = 0;            // the voice the music plays, 0 for none
     VoiceHandle m_nextVoice = 1;
 };
 

@@ -3,6 +3,7 @@
 // warning, and IsPlaying still answers by the clip's length.
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "platform/scene/log.hpp"
 #include "platform/services/haptics.hpp"
 #include "platform/services/services_system.hpp"
+#include "support/temp_dir.hpp"
 
 namespace ls::desktop {
 namespace {
@@ -134,7 +136,8 @@ TEST(DesktopAudio, WithoutASoundCardPlaysSilentlyWithOneWarning) {
 }
 
 // With a sound card (SDL's dummy one), what starts while it opens still plays once it has: the
-// music (a loop) moves over; a short sound started before ends on the silent clock. It does not
+// music (a loop, streamed from its file) moves over; a short sound started before ends on the
+// silent clock. It does not
 // start opening before it is let (the window is opening meanwhile), and clips loaded before and
 // after the opening began all reach the mixer.
 TEST(DesktopAudio, OpensOnItsOwnThreadAndTheMusicCarriesOn) {
@@ -149,7 +152,16 @@ TEST(DesktopAudio, OpensOnItsOwnThreadAndTheMusicCarriesOn) {
     pcm.Samples.assign(2205, 1000); // 0.1 s
     const AudioClipHandle clip = device->LoadClip("tone", pcm);
     ASSERT_NE(clip, 0u);
-    const VoiceHandle music = device->StartVoice(clip, 0.5f, true);
+    lstest::TempDir dir;
+    const auto tune = std::make_shared<SoundFile>();
+    tune->Path = dir.Path() / "tune.wav";
+    const std::vector<uint8_t> wav = EncodeWav(pcm);
+    std::ofstream(tune->Path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
+    std::string error;
+    ASSERT_TRUE(ReadWavLayout(tune->Path, tune->Layout, error)) << error;
+    const VoiceHandle music =
+        device->StartVoice(device->LoadStreamedClip("tune", tune), 0.5f, true);
     const VoiceHandle blip = device->StartVoice(clip, 1.0f, false);
     for (int i = 0; i < 20; ++i) {
         device->Tick(0.0);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "platform/register/install.hpp"
 #include "platform/scene/log.hpp"
 #include "platform/scene/scene.hpp"
+#include "support/temp_dir.hpp"
 
 namespace ls::desktop {
 namespace {
@@ -90,6 +92,50 @@ TEST_F(SdlAudioDeviceTest, ClipsOfEveryFormatSoundForTheirWholeLength) {
         EXPECT_TRUE(device->IsSounding(voice));
         EXPECT_TRUE(SoundingWithin(*device, voice, false, 3.0));
     }
+}
+
+// A streamed clip is read from its file as it plays: for its whole length, or on and on when it
+// loops, beside the other sounds; a second one takes over from the first.
+TEST_F(SdlAudioDeviceTest, AStreamedClipPlaysFromItsFile) {
+    lstest::TempDir dir;
+    const auto file = std::make_shared<SoundFile>();
+    file->Path = dir.Path() / "tune.wav";
+    const std::vector<uint8_t> wav = EncodeWav(Tone(0.8));
+    std::ofstream(file->Path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
+    std::string error;
+    ASSERT_TRUE(ReadWavLayout(file->Path, file->Layout, error)) << error;
+    const AudioClipHandle tune = device->LoadStreamedClip("tune", file);
+    ASSERT_NE(tune, 0u);
+
+    auto started = std::chrono::steady_clock::now();
+    const VoiceHandle once = device->StartVoice(tune, 0.2f, false);
+    ASSERT_NE(once, 0u);
+    std::this_thread::sleep_until(started + std::chrono::milliseconds(500));
+    EXPECT_TRUE(device->IsSounding(once));
+    EXPECT_TRUE(SoundingWithin(*device, once, false, 3.0));
+
+    started = std::chrono::steady_clock::now();
+    const VoiceHandle looping = device->StartVoice(tune, 0.2f, true);
+    const VoiceHandle effect = device->StartVoice(device->LoadClip("tick", Tone(0.05)), 1, false);
+    EXPECT_NE(effect, 0u);
+    std::this_thread::sleep_until(started + std::chrono::milliseconds(1200));
+    device->Tick(0.016);
+    EXPECT_TRUE(device->IsSounding(looping)) << "past its length, still looping";
+    EXPECT_FALSE(device->IsSounding(effect));
+    device->SetVoiceVolume(looping, 0.1f);
+    const VoiceHandle again = device->StartVoice(tune, 0.2f, true);
+    EXPECT_FALSE(device->IsSounding(looping));
+    EXPECT_TRUE(device->IsSounding(again));
+    device->StopVoice(looping); // ended already: leaves the new one alone
+    EXPECT_TRUE(device->IsSounding(again));
+    device->StopVoice(again);
+    EXPECT_FALSE(device->IsSounding(again));
+
+    LogCapture log;
+    file->Path = dir.Path() / "gone.wav";
+    EXPECT_EQ(device->LoadStreamedClip("gone", file), 0u);
+    EXPECT_TRUE(log.Contains("gone"));
 }
 
 TEST_F(SdlAudioDeviceTest, RefusesWhatItCannotPlay) {

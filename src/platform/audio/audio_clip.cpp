@@ -93,15 +93,26 @@ void AudioClip::OnLoaded() {
 }
 
 bool AudioClip::LoadFile(const std::filesystem::path& path, std::string& error) {
+    WavLayout layout;
+    std::string unused; // a file that does not read this way fails the same way decoded
+    if (path.extension() != ".ogg" && ReadWavLayout(path, layout, unused) &&
+        layout.DataBytes > StreamedBytes) {
+        m_stream = std::make_shared<const SoundFile>(SoundFile{path, layout});
+        m_pcm = nullptr;
+        ++m_pcmVersion;
+        return true;
+    }
     std::shared_ptr<const PcmData> pcm = Decode(path, error);
     if (!pcm) return false;
     m_pcm = std::move(pcm);
+    m_stream = nullptr;
     ++m_pcmVersion;
     return true;
 }
 
 void AudioClip::SetPcm(PcmData pcm) {
     m_pcm = std::make_shared<const PcmData>(std::move(pcm));
+    m_stream = nullptr;
     ++m_pcmVersion;
 }
 

@@ -4,7 +4,8 @@
 // A file's decoded samples are kept for the life of the process and shared by every clip that
 // loads it while the file stays as it was (same size and modification time): a program that
 // makes many Worlds from one content (the balance runs, the tests) reads and decodes each sound
-// once.
+// once. A long WAV (the music) is not decoded at all: the clip keeps where its samples lie in the
+// file, and a device reads them from there as it plays (AudioDevice::LoadStreamedClip).
 
 #include <filesystem>
 #include <memory>
@@ -29,14 +30,20 @@ public:
     // clip and the file, and the clip stays silent (Duration 0).
     void OnLoaded() override;
     // Reads a WAV or Ogg file into this clip (decoded once per process while the file is
-    // unchanged). False (and `error`) when it cannot; the clip is unchanged.
+    // unchanged; a WAV of more than StreamedBytes of samples is streamed instead). False (and
+    // `error`) when it cannot; the clip is unchanged.
     bool LoadFile(const std::filesystem::path& path, std::string& error);
     // Samples made in code (tests, tones).
     void SetPcm(PcmData pcm);
 
-    bool IsLoaded() const { return Pcm().SampleRate > 0; }
-    double Duration() const { return Pcm().Duration(); } // seconds
+    static constexpr uint64_t StreamedBytes = 256 * 1024; // about 6 s of the game's sounds
+
+    bool IsLoaded() const { return m_stream || Pcm().SampleRate > 0; }
+    double Duration() const { return m_stream ? m_stream->Layout.Duration() : Pcm().Duration(); }
+    // No samples for a streamed clip.
     const PcmData& Pcm() const;
+    // The file a streamed clip plays from; null for a decoded one.
+    const std::shared_ptr<const SoundFile>& Stream() const { return m_stream; }
     // The same samples as they are shared (null when there are none).
     const std::shared_ptr<const PcmData>& SharedPcm() const { return m_pcm; }
     // Moves on whenever the samples change, so devices know to take a fresh copy.
@@ -48,6 +55,7 @@ public:
 
 private:
     std::shared_ptr<const PcmData> m_pcm; // null: no samples
+    std::shared_ptr<const SoundFile> m_stream;
     uint32_t m_pcmVersion = 0;
 };
 

@@ -27,6 +27,10 @@ public:
                                            const std::shared_ptr<const PcmData>& pcm) {
         return LoadClip(name, *pcm);
     }
+    // A sound played from its file as it sounds (the music), not held decoded. The default
+    // decodes it whole and loads that; 0 when the file cannot be read (it logs why).
+    virtual AudioClipHandle LoadStreamedClip(std::string_view name,
+                                             const std::shared_ptr<const SoundFile>& file);
     // Starts a voice at `volume` (0..1); a looping voice sounds until stopped. 0 when none
     // could start (unknown clip, no free channel).
     virtual VoiceHandle StartVoice(AudioClipHandle clip, float volume, bool loop) = 0;

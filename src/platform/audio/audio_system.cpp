@@ -54,7 +54,9 @@ AudioClipHandle AudioSystem::DeviceClip(AudioClip& clip) {
     if (!clip.IsLoaded()) return 0;
     auto it = m_clips.find(Key(clip));
     if (it != m_clips.end() && it->second.PcmVersion == clip.PcmVersion()) return it->second.Handle;
-    AudioClipHandle handle = m_device->LoadSharedClip(clip.GetName(), clip.SharedPcm());
+    AudioClipHandle handle = clip.Stream()
+                                 ? m_device->LoadStreamedClip(clip.GetName(), clip.Stream())
+                                 : m_device->LoadSharedClip(clip.GetName(), clip.SharedPcm());
     if (handle) m_clips[Key(clip)] = {clip.PcmVersion(), handle};
     return handle;
 }

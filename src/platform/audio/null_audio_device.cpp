@@ -17,6 +17,12 @@ AudioClipHandle NullAudioDevice::LoadClip(std::string_view name, const PcmData& 
     return AudioClipHandle(m_clips.size());
 }
 
+AudioClipHandle NullAudioDevice::LoadStreamedClip(std::string_view name,
+                                                  const std::shared_ptr<const SoundFile>& file) {
+    m_clips.push_back({std::string(name), file->Layout.Duration()});
+    return AudioClipHandle(m_clips.size());
+}
+
 VoiceHandle NullAudioDevice::StartVoice(AudioClipHandle clip, float volume, bool loop) {
     if (clip == 0 || clip > m_clips.size()) return 0;
     const double duration = m_clips[clip - 1].Duration;

@@ -13,6 +13,9 @@ class NullAudioDevice final : public AudioDevice {
 public:
     std::string_view Name() const override { return "null"; }
     AudioClipHandle LoadClip(std::string_view name, const PcmData& pcm) override;
+    // Only the length: nothing is read.
+    AudioClipHandle LoadStreamedClip(std::string_view name,
+                                     const std::shared_ptr<const SoundFile>& file) override;
     VoiceHandle StartVoice(AudioClipHandle clip, float volume, bool loop) override;
     void StopVoice(VoiceHandle voice) override;
     void SetVoiceVolume(VoiceHandle voice, float volume) override;

@@ -1,5 +1,6 @@
 #include "platform/audio/wav.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -30,8 +31,12 @@ constexpr uint16_t FormatExtensible = 0xFFFE;
 
 } // namespace
 
-bool ParseWav(std::span<const uint8_t> bytes, std::string_view name, PcmData& out,
-              std::string& error) {
+namespace {
+
+// The chunks of a RIFF/WAVE file up to its data chunk, which may lie wholly in `bytes` (the whole
+// file) or run on past it (the head of a file `fileSize` bytes long).
+bool ParseWavLayout(std::span<const uint8_t> bytes, uint64_t fileSize, std::string_view name,
+                    WavLayout& out, std::string& error) {
     auto fail = [&](const std::string& what) {
         error = Str(name, ": ", what);
         return false;
@@ -76,26 +81,56 @@ bool ParseWav(std::span<const uint8_t> bytes, std::string_view name, PcmData& ou
             if (blockAlign != frameBytes)
                 return fail(Str("block align ", blockAlign, " does not match ", channels, " x ",
                                 bits, "-bit samples"));
-            if (size > available)
+            const uint64_t follow = fileSize - body;
+            if (size > follow)
                 return fail(Str("truncated: the data chunk holds ", size, " bytes but only ",
-                                available, " follow"));
+                                follow, " follow"));
             if (size % frameBytes != 0)
                 return fail(Str("the data chunk (", size, " bytes) is not whole sample frames"));
-            PcmData pcm;
-            pcm.SampleRate = int(rate);
-            pcm.Channels = channels;
-            const uint8_t* d = chunk + 8;
-            const size_t count = size / (bits / 8u);
-            pcm.Samples.resize(count);
-            for (size_t i = 0; i < count; ++i)
-                pcm.Samples[i] =
-                    bits == 16 ? int16_t(U16(d + 2 * i)) : int16_t((int(d[i]) - 128) << 8);
-            out = std::move(pcm);
+            out = {int(rate), channels, bits, body, size};
             return true;
         }
         pos = body + size + (size & 1); // chunks are padded to even sizes
     }
+    if (bytes.size() < fileSize && pos < fileSize)
+        return fail(Str("no data chunk in the first ", bytes.size(), " bytes"));
     return fail(haveFormat ? "no data chunk" : "no format chunk");
+}
+
+} // namespace
+
+bool ParseWav(std::span<const uint8_t> bytes, std::string_view name, PcmData& out,
+              std::string& error) {
+    WavLayout layout;
+    if (!ParseWavLayout(bytes, bytes.size(), name, layout, error)) return false;
+    PcmData pcm;
+    pcm.SampleRate = layout.SampleRate;
+    pcm.Channels = layout.Channels;
+    const uint8_t* d = bytes.data() + layout.DataOffset;
+    const bool wide = layout.BitsPerSample == 16;
+    const size_t count = size_t(layout.DataBytes) / (wide ? 2 : 1);
+    pcm.Samples.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        pcm.Samples[i] = wide ? int16_t(U16(d + 2 * i)) : int16_t((int(d[i]) - 128) << 8);
+    out = std::move(pcm);
+    return true;
+}
+
+bool ReadWavLayout(const std::filesystem::path& file, WavLayout& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!in || ec) {
+        error = Str(file.string(), ": ",
+                    std::filesystem::exists(file, ec) ? "cannot be read" : "no such file");
+        return false;
+    }
+    std::vector<uint8_t> head(size_t(std::min<uintmax_t>(size, WavHeadBytes)));
+    if (!in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()))) {
+        error = Str(file.string(), ": cannot be read");
+        return false;
+    }
+    return ParseWavLayout(head, size, file.string(), out, error);
 }
 
 bool ReadFileBytes(const std::filesystem::path& file, std::vector<uint8_t>& bytes,

@@ -94,6 +94,8 @@ TEST(Wav, RefusesBadFilesNamingFileAndFault) {
         {"no data", [](auto& b) { b[36] = 'j'; }, "no data chunk"},
         {"zero rate", [](auto& b) { Set32(b, 24, 0); }, "bad sample rate 0"},
     };
+    TempDir dir;
+    const fs::path file = dir.Path() / "bad.wav";
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
         c.spoil(bytes);
@@ -102,6 +104,12 @@ TEST(Wav, RefusesBadFilesNamingFileAndFault) {
         EXPECT_FALSE(ls::ParseWav(bytes, "sounds/bad.wav", out, error)) << c.what;
         EXPECT_NE(error.find("sounds/bad.wav: "), std::string::npos) << c.what << ": " << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        // Reading only the header, for a clip that streams, finds the same fault.
+        WriteBytes(file, bytes);
+        ls::WavLayout layout;
+        std::string headError;
+        EXPECT_FALSE(ls::ReadWavLayout(file, layout, headError)) << c.what;
+        EXPECT_EQ(headError, file.string() + error.substr(error.find(':'))) << c.what;
     }
     ls::PcmData out;
     std::string error;
@@ -220,11 +228,19 @@ TEST(AudioClip, TheGamesSoundsAreSmallMono22kClips) {
         ls::AudioClip clip;
         std::string error;
         ASSERT_TRUE(clip.LoadFile(sounds / name, error)) << error;
-        EXPECT_EQ(clip.Pcm().SampleRate, 22050);
-        EXPECT_EQ(clip.Pcm().Channels, 1);
-        // 16-bit: the file holds a 44-byte header and two bytes per sample.
-        EXPECT_EQ(fs::file_size(sounds / name), 44 + 2 * clip.Pcm().Samples.size());
-        if (std::string(name) == "music.wav") {
+        const bool music = std::string(name) == "music.wav";
+        EXPECT_EQ(bool(clip.Stream()), music) << "the music alone plays from its file";
+        // The format played: the file's for the streamed music, the samples' for the rest.
+        const ls::WavLayout played = music
+                                         ? clip.Stream()->Layout
+                                         : ls::WavLayout{clip.Pcm().SampleRate, clip.Pcm().Channels,
+                                                         16, 44, 2 * clip.Pcm().Samples.size()};
+        EXPECT_EQ(played.SampleRate, 22050);
+        EXPECT_EQ(played.Channels, 1);
+        EXPECT_EQ(played.BitsPerSample, 16);
+        // The file holds a 44-byte header and the samples.
+        EXPECT_EQ(fs::file_size(sounds / name), 44 + played.DataBytes);
+        if (music) {
             // An 8- to 16-bar loop: some seconds, never minutes (the size follows from the
             // format checked above).
             EXPECT_GT(clip.Duration(), 8.0);
@@ -266,6 +282,63 @@ TEST(AudioClip, AFileIsDecodedOnceWhileItStaysTheSame) {
     EXPECT_FALSE(missing.LoadFile(file, error));
     EXPECT_EQ(error, file.string() + ": no such file");
     EXPECT_FALSE(missing.IsLoaded());
+}
+
+// A long sound is left in its file: no samples are held, and a device plays it from there. One
+// that cannot (the web's) gets the samples decoded whole, as before.
+TEST(AudioClip, ALongWavPlaysFromItsFile) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "long.wav";
+    ls::PcmData tune = Silence(7.0, 22050);
+    for (size_t i = 0; i < tune.Samples.size(); ++i)
+        tune.Samples[i] = int16_t(i * 7);
+    WriteBytes(file, ls::EncodeWav(tune));
+    ASSERT_GT(2 * tune.Samples.size(), ls::AudioClip::StreamedBytes);
+    const size_t cached = ls::AudioClip::CachedFileCount();
+    ls::AudioClip clip;
+    std::string error;
+    ASSERT_TRUE(clip.LoadFile(file, error)) << error;
+    ASSERT_TRUE(clip.Stream());
+    EXPECT_EQ(clip.Stream()->Path, file);
+    EXPECT_TRUE(clip.IsLoaded());
+    EXPECT_NEAR(clip.Duration(), 7.0, 1e-9);
+    EXPECT_TRUE(clip.Pcm().Samples.empty());
+    EXPECT_EQ(ls::AudioClip::CachedFileCount(), cached) << "nothing decoded";
+
+    struct Decoding final : ls::AudioDevice {
+        std::shared_ptr<const ls::PcmData> Given;
+        std::string_view Name() const override { return "decoding"; }
+        ls::AudioClipHandle LoadClip(std::string_view, const ls::PcmData&) override { return 0; }
+        ls::AudioClipHandle LoadSharedClip(std::string_view,
+                                           const std::shared_ptr<const ls::PcmData>& pcm) override {
+            Given = pcm;
+            return 1;
+        }
+        ls::VoiceHandle StartVoice(ls::AudioClipHandle, float, bool) override { return 0; }
+        void StopVoice(ls::VoiceHandle) override {}
+        void SetVoiceVolume(ls::VoiceHandle, float) override {}
+        bool IsSounding(ls::VoiceHandle) const override { return false; }
+        void Tick(double) override {}
+    } decoding;
+    EXPECT_EQ(decoding.LoadStreamedClip("long", clip.Stream()), 1u);
+    ASSERT_TRUE(decoding.Given);
+    EXPECT_EQ(decoding.Given->Samples, tune.Samples);
+    fs::remove(file);
+    EXPECT_EQ(decoding.LoadStreamedClip("long", clip.Stream()), 0u) << "gone: silent, logged";
+
+    // The null device plays it for its length.
+    ls::World world;
+    auto& audio = world.AddSystem<ls::AudioSystem>(std::make_unique<ls::NullAudioDevice>());
+    auto& source = world.CreateGameObject("music").AddComponent<ls::AudioSource>();
+    source.Clip = &clip;
+    source.Play();
+    int frames = 0;
+    while (source.IsPlaying() && frames < 100) {
+        world.Step(0.1f);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 70);
+    (void)audio;
 }
 
 // ---- sources over time ------------------------------------------------------------------------
