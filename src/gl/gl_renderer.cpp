@@ -72,12 +72,11 @@ private:
     glm::vec4 m_planes[6];
 };
 
-// The longest of the model's axes: a unit sphere around its origin, scaled by it, holds the
-// shape the model places.
-float LargestScale(const glm::mat4& model) {
-    return std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
-                               glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
-                               glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+// The lengths the model gives its shape's three axes. A unit sphere around the origin, scaled by
+// the longest, holds the shape the model places.
+glm::vec3 AxisScales(const glm::mat4& model) {
+    return {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+            glm::length(glm::vec3(model[2]))};
 }
 
 // The distance from the camera past which the fog leaves nothing of a colour but its own (as
@@ -98,20 +97,17 @@ public:
           m_pixelsAtUnitDistance(0.5f * viewportHeight / std::max(camera.TanHalfFov, 1e-6f)),
           m_allFog(AllFog(fog)) {}
 
-    int For(PrimitiveMesh mesh, glm::vec3 centre, float bound, float scale) const {
+    // `axisScales`: the lengths the model gives the shape's own axes.
+    int For(PrimitiveMesh mesh, glm::vec3 centre, float bound, glm::vec3 axisScales) const {
         const int finest = PrimitiveSides(mesh, 0);
         if (finest == 0) return 0;
         const float distance = glm::length(centre - m_eye);
         if (distance - bound > m_allFog) return PrimitiveDetailCount - 1;
         if (distance <= bound) return 0;
-        // Unit round shapes have radius 0.5; an n-sided outline falls short of the circle by
-        // 1 - cos(pi / n) of it.
-        const float radiusPixels = 0.5f * scale / distance * m_pixelsAtUnitDistance;
-        for (int detail = PrimitiveDetailCount - 1; detail > 0; --detail) {
-            const float shortfall =
-                1.0f - std::cos(3.14159265f / float(PrimitiveSides(mesh, detail)));
-            if (radiusPixels * shortfall <= kOutlinePixels) return detail;
-        }
+        const float pixelsPerUnit = m_pixelsAtUnitDistance / distance;
+        for (int detail = PrimitiveDetailCount - 1; detail > 0; --detail)
+            if (PrimitiveFacetShortfall(mesh, detail, axisScales) * pixelsPerUnit <= kOutlinePixels)
+                return detail;
         return 0;
     }
 
@@ -547,7 +543,9 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices
             const auto mesh = size_t(d.mesh);
             if (mesh >= size_t(PrimitiveMeshCount)) continue;
             const glm::vec3 centre(d.model[3]);
-            const float scale = LargestScale(d.model), bound = kBoundingRadius[mesh] * scale;
+            const glm::vec3 axes = AxisScales(d.model);
+            const float scale = std::max({axes.x, axes.y, axes.z});
+            const float bound = kBoundingRadius[mesh] * scale;
             if (!frustum.MayShow(centre, bound)) {
                 ++Stats.MeshesCulled;
                 continue;
@@ -557,7 +555,7 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices
                 continue;
             }
             const size_t form =
-                mesh * PrimitiveDetailCount + size_t(detail.For(d.mesh, centre, bound, scale));
+                mesh * PrimitiveDetailCount + size_t(detail.For(d.mesh, centre, bound, axes));
             const float det = glm::determinant(glm::mat3(d.model));
             const size_t bucket = form * 4 + (d.color.a < 1.0f ? 2 : 0) + (det < 0 ? 1 : 0);
             Buckets[bucket].push_back({d.model, ToVec4(d.color)});

@@ -174,6 +174,32 @@ int PrimitiveSides(PrimitiveMesh mesh, int detail) {
     }
 }
 
+float PrimitiveFacetShortfall(PrimitiveMesh mesh, int detail, glm::vec3 axisScales) {
+    detail = std::clamp(detail, 0, PrimitiveDetailCount - 1);
+    const glm::vec3 s = glm::abs(axisScales);
+    const float girth = 0.5f * std::max(s.x, s.z), whole = 0.5f * std::max({s.x, s.y, s.z});
+    // A chord across an arc of angle a lies 1 - cos(a / 2) of the radius inside it.
+    const auto sag = [](float arc) { return 1.0f - std::cos(0.5f * arc); };
+    switch (mesh) {
+    case PrimitiveMesh::Sphere: {
+        const RoundDetail d = SphereDetail[detail];
+        return whole * std::max(sag(2 * Pi / float(d.Segments)), sag(Pi / float(d.Rings)));
+    }
+    case PrimitiveMesh::Cylinder: // straight sides and flat caps: only the girth is round
+        return girth * sag(2 * Pi / float(CylinderSegments[detail]));
+    case PrimitiveMesh::Capsule: {
+        // Round around the axis, and along it where the caps bend over. A cap's edges around
+        // the axis also lean along it, by up to half their shortfall: that counts for a long one.
+        const RoundDetail d = CapsuleDetail[detail];
+        const float around = sag(2 * Pi / float(d.Segments));
+        return std::max(girth * around,
+                        whole * std::max(sag(0.5f * Pi / float(d.Rings)), 0.5f * around));
+    }
+    default:
+        return 0;
+    }
+}
+
 MeshData BuildPrimitiveMesh(PrimitiveMesh mesh, int detail) {
     detail = std::clamp(detail, 0, PrimitiveDetailCount - 1);
     switch (mesh) {

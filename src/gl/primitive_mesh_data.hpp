@@ -35,4 +35,10 @@ MeshData BuildPrimitiveMesh(PrimitiveMesh mesh, int detail = 0);
 // The sides around a round shape's axis at that detail; 0 for the shapes that are not round.
 int PrimitiveSides(PrimitiveMesh mesh, int detail);
 
+// How far the facets of a round shape at that detail fall short of the round surface they stand
+// for, at most, once its unit form is stretched by `axisScales` along its own axes (the lengths
+// of a model matrix's first three columns); 0 for the shapes that are not round. A thin limb's
+// outline is as true as its girth needs, however long the limb.
+float PrimitiveFacetShortfall(PrimitiveMesh mesh, int detail, glm::vec3 axisScales);
+
 } // namespace ls::gl

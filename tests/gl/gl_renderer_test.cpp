@@ -314,29 +314,47 @@ TEST(GlRenderer, RoundShapesAreCoarserWhenSmallOrInTheFog) {
         const char* Name;
         PrimitiveMesh Mesh;
         glm::vec3 Position;
-        float Size;
+        glm::vec3 Size;
         bool Fog;
         int Detail;
     };
     const Case cases[] = {
-        {"near sphere", PrimitiveMesh::Sphere, {0, 2, 4}, 2, false, 0},
-        {"far sphere", PrimitiveMesh::Sphere, {0, 2, 150}, 2, false, PrimitiveDetailCount - 1},
-        {"far big sphere", PrimitiveMesh::Sphere, {0, 2, 150}, 40, false, 0},
+        {"near sphere", PrimitiveMesh::Sphere, {0, 2, 4}, glm::vec3(2), false, 0},
+        {"far sphere",
+         PrimitiveMesh::Sphere,
+         {0, 2, 150},
+         glm::vec3(2),
+         false,
+         PrimitiveDetailCount - 1},
+        {"far big sphere", PrimitiveMesh::Sphere, {0, 2, 150}, glm::vec3(40), false, 0},
         {"sphere past the fog",
          PrimitiveMesh::Sphere,
          {0, 2, 150},
-         40,
+         glm::vec3(40),
          true,
          PrimitiveDetailCount - 1},
-        {"capsule halfway", PrimitiveMesh::Capsule, {0, 2, 16}, 1, false, 1},
-        {"far cylinder", PrimitiveMesh::Cylinder, {0, 2, 150}, 1, false, PrimitiveDetailCount - 1},
+        {"capsule halfway", PrimitiveMesh::Capsule, {0, 2, 16}, glm::vec3(1), false, 1},
+        {"far cylinder",
+         PrimitiveMesh::Cylinder,
+         {0, 2, 150},
+         glm::vec3(1),
+         false,
+         PrimitiveDetailCount - 1},
+        // Only the girth of a pole is round: its length does not make it finer.
+        {"near thin pole",
+         PrimitiveMesh::Cylinder,
+         {0, 2, 4},
+         {0.1f, 3, 0.1f},
+         false,
+         PrimitiveDetailCount - 1},
+        {"near thick drum", PrimitiveMesh::Cylinder, {0, 2, 4}, {3, 0.1f, 3}, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         RenderFrame f;
         f.camera = StreetCamera();
         f.fog = {c.Fog, Color::White(), 20, 60};
-        f.meshes = {{c.Mesh, Place(c.Position, glm::vec3(c.Size)), Yellow}};
+        f.meshes = {{c.Mesh, Place(c.Position, c.Size), Yellow}};
         gl->Renderer.Draw(f, W, H);
         EXPECT_EQ(gl->Renderer.LastStats().MeshInstances, 1);
         EXPECT_EQ(gl->Renderer.LastStats().Triangles, 1 + triangles(c.Mesh, c.Detail));
