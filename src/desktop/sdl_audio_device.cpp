@@ -176,8 +176,9 @@ AudioClipHandle SdlAudioDevice::LoadStreamedClip(std::string_view name,
 VoiceHandle SdlAudioDevice::StartVoice(AudioClipHandle clip, float volume, bool loop) {
     if (clip == 0 || clip > m_clips.size()) return 0;
     if (Mix_Music* music = m_music[clip - 1]) {
-        if (Mix_PlayMusic(music, loop ? -1 : 0) < 0) return 0;
+        // The volume first: the mixer starts the music at the music volume it has then.
         Mix_VolumeMusic(MixVolume(volume));
+        if (Mix_PlayMusic(music, loop ? -1 : 0) < 0) return 0;
         m_musicVoice = m_nextVoice++;
         return m_musicVoice;
     }
