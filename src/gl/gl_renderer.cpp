@@ -627,6 +627,13 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices
             CountDraw(Stats.MeshDrawCalls, gpu.IndexCount / 3 * count);
             Stats.MeshInstances += count;
         }
+        // The opaque boxes are a street's ground, paths and buildings: most of the frame's
+        // pixels. A software rasteriser only starts on a frame's pixels when it is flushed, so
+        // they are handed to its threads here, to fill while this thread sets up the rest
+        // (figures, sky, HUD); a GPU's driver only sends its commands a little early.
+        if (!seeThrough && form == size_t(PrimitiveMesh::Box) * PrimitiveDetailCount &&
+            (Buckets[form * 4].size() + Buckets[form * 4 + 1].size()) > 0)
+            glFlush();
     }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
