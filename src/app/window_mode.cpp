@@ -223,7 +223,7 @@ void OpenGame(Session& session, const Options& options, const std::filesystem::p
         return;
     }
     ls::Log::Debug(skippedBy.empty()
-                       ? "content: checked (no stamp names it), stamp written to " + stamp.string()
+                       ? "content: checked (no stamp names it)"
                        : "content: check skipped: it passed before (" + skippedBy.string() + ")");
     session.ContentDir = content;
     ls::PlatformSetup setup;
