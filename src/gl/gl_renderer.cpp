@@ -124,17 +124,20 @@ private:
 class FogHiding {
 public:
     FogHiding(const CameraMatrices& camera, const FogSettings& fog, const SkyGradient& sky)
-        : m_eye(camera.Position), m_fog(fog.color), m_sky(sky), m_allFog(AllFog(fog)) {}
+        : m_eye(camera.Position), m_allFog(AllFog(fog)),
+          m_above(Matching(sky.horizon, sky.top, sky.exponent1, fog.color)),
+          m_below(Matching(sky.horizon, sky.bottom, sky.exponent2, fog.color)) {}
 
     bool Hides(glm::vec3 centre, float bound) const {
         const float distance = glm::length(centre - m_eye);
         if (!(distance - bound > m_allFog)) return false;
-        // The rays from the eye to the shape: their height above the horizon spans this range.
-        const float elevation = std::asin(std::clamp((centre.y - m_eye.y) / distance, -1.0f, 1.0f));
-        const float spread = std::asin(std::min(bound / distance, 1.0f));
-        constexpr float halfPi = 1.5707963f;
-        const float low = std::sin(std::max(elevation - spread, -halfPi));
-        const float high = std::sin(std::min(elevation + spread, halfPi));
+        // The rays from the eye to the shape: the sines of their heights above the horizon span
+        // [low, high] (the sines of the centre's height plus and minus the shape's half-angle).
+        const float e = std::clamp((centre.y - m_eye.y) / distance, -1.0f, 1.0f);
+        const float s = std::min(bound / distance, 1.0f);
+        const float ce = std::sqrt(1 - e * e), cs = std::sqrt(1 - s * s);
+        const float low = -e > cs ? -1.0f : e * cs - ce * s;
+        const float high = e > cs ? 1.0f : e * cs + ce * s;
         // The sky's colour moves one way above the horizon and one way below it, so it is
         // furthest from the fog's at the ends of the range or at the horizon.
         return Matches(low) && Matches(high) && (low > 0 || high < 0 || Matches(0));
@@ -142,22 +145,45 @@ public:
 
 private:
     static constexpr float kTolerance = 5.0f / 255.0f; // 2 %, less than a player can tell
+
+    // Where the sky (as its shader works it out) is within the tolerance of the fog on one side
+    // of the horizon: the sine of the height above or below it, from Low to High (none where
+    // Low > High). There the sky is the horizon's colour mixed towards `far` by the weight
+    // 1 - (1 - height)^exponent, which grows with the height: each channel matches over one
+    // span of weights, and so over one span of heights.
+    struct Span {
+        float Low = 1, High = 0;
+    };
+    static Span Matching(Color horizon, Color far, float exponent, Color fog) {
+        float w0 = 0, w1 = 1; // the weights that match
+        const float h[3] = {horizon.r, horizon.g, horizon.b}, x[3] = {far.r, far.g, far.b},
+                    f[3] = {fog.r, fog.g, fog.b};
+        for (int c = 0; c < 3; ++c) {
+            const float off = h[c] - f[c], slope = x[c] - h[c];
+            if (std::abs(slope) < 1e-9f) {
+                if (std::abs(off) > kTolerance) return {};
+                continue;
+            }
+            const float a = (-kTolerance - off) / slope, b = (kTolerance - off) / slope;
+            w0 = std::max(w0, std::min(a, b));
+            w1 = std::min(w1, std::max(a, b));
+        }
+        if (w0 > w1) return {};
+        exponent = std::max(exponent, 0.0f);
+        if (exponent == 0) return w0 <= 0 ? Span{0, 1} : Span{}; // the weight is always 0
+        // The height whose weight is w, with a hair of margin inside the span.
+        const auto height = [&](float w) { return 1 - std::pow(1 - w, 1 / exponent); };
+        constexpr float margin = 1e-5f;
+        return {w0 <= 0 ? 0.0f : height(w0) + margin, w1 >= 1 ? 1.0f : height(w1) - margin};
+    }
     bool Matches(float up) const {
-        const float top = 1 - std::pow(std::min(1.0f, 1 - up), std::max(m_sky.exponent1, 0.0f));
-        const float bottom = 1 - std::pow(std::min(1.0f, 1 + up), std::max(m_sky.exponent2, 0.0f));
-        const float mid = 1 - top - bottom;
-        const auto near = [&](float t, float h, float b, float fog) {
-            return std::abs(t * top + h * mid + b * bottom - fog) <= kTolerance;
-        };
-        const SkyGradient& s = m_sky;
-        return near(s.top.r, s.horizon.r, s.bottom.r, m_fog.r) &&
-               near(s.top.g, s.horizon.g, s.bottom.g, m_fog.g) &&
-               near(s.top.b, s.horizon.b, s.bottom.b, m_fog.b);
+        const Span& side = up >= 0 ? m_above : m_below;
+        const float height = std::abs(up);
+        return side.Low <= height && height <= side.High;
     }
     glm::vec3 m_eye;
-    Color m_fog;
-    SkyGradient m_sky;
     float m_allFog;
+    Span m_above, m_below;
 };
 
 void* Offset(size_t bytes) {

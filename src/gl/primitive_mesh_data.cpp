@@ -174,26 +174,48 @@ int PrimitiveSides(PrimitiveMesh mesh, int detail) {
     }
 }
 
+namespace {
+
+// The fractions of the radius a round shape's facets fall short by, around its axis and along
+// it, at each detail: worked out once, as a renderer asks for them for every shape it draws.
+struct Sags {
+    float Around[3][PrimitiveDetailCount], Along[3][PrimitiveDetailCount];
+};
+const Sags& RoundSags() {
+    static const Sags sags = [] {
+        // A chord across an arc of angle a lies 1 - cos(a / 2) of the radius inside it.
+        const auto sag = [](float arc) { return 1.0f - std::cos(0.5f * arc); };
+        Sags t{};
+        for (int d = 0; d < PrimitiveDetailCount; ++d) {
+            t.Around[0][d] = sag(2 * Pi / float(SphereDetail[d].Segments));
+            t.Along[0][d] = sag(Pi / float(SphereDetail[d].Rings));
+            t.Around[1][d] = sag(2 * Pi / float(CylinderSegments[d]));
+            t.Along[1][d] = 0; // straight sides, flat caps
+            t.Around[2][d] = sag(2 * Pi / float(CapsuleDetail[d].Segments));
+            t.Along[2][d] = sag(0.5f * Pi / float(CapsuleDetail[d].Rings));
+        }
+        return t;
+    }();
+    return sags;
+}
+
+} // namespace
+
 float PrimitiveFacetShortfall(PrimitiveMesh mesh, int detail, glm::vec3 axisScales) {
     detail = std::clamp(detail, 0, PrimitiveDetailCount - 1);
     const glm::vec3 s = glm::abs(axisScales);
     const float girth = 0.5f * std::max(s.x, s.z), whole = 0.5f * std::max({s.x, s.y, s.z});
-    // A chord across an arc of angle a lies 1 - cos(a / 2) of the radius inside it.
-    const auto sag = [](float arc) { return 1.0f - std::cos(0.5f * arc); };
+    const Sags& sags = RoundSags();
     switch (mesh) {
-    case PrimitiveMesh::Sphere: {
-        const RoundDetail d = SphereDetail[detail];
-        return whole * std::max(sag(2 * Pi / float(d.Segments)), sag(Pi / float(d.Rings)));
-    }
-    case PrimitiveMesh::Cylinder: // straight sides and flat caps: only the girth is round
-        return girth * sag(2 * Pi / float(CylinderSegments[detail]));
+    case PrimitiveMesh::Sphere:
+        return whole * std::max(sags.Around[0][detail], sags.Along[0][detail]);
+    case PrimitiveMesh::Cylinder: // only the girth is round
+        return girth * sags.Around[1][detail];
     case PrimitiveMesh::Capsule: {
         // Round around the axis, and along it where the caps bend over. A cap's edges around
         // the axis also lean along it, by up to half their shortfall: that counts for a long one.
-        const RoundDetail d = CapsuleDetail[detail];
-        const float around = sag(2 * Pi / float(d.Segments));
-        return std::max(girth * around,
-                        whole * std::max(sag(0.5f * Pi / float(d.Rings)), 0.5f * around));
+        const float around = sags.Around[2][detail];
+        return std::max(girth * around, whole * std::max(sags.Along[2][detail], 0.5f * around));
     }
     default:
         return 0;
