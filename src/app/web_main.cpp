@@ -14,6 +14,7 @@
 #include "app/session.hpp"
 #include "app/trace_hooks.hpp"
 #include "gl/figure_pose.hpp"
+#include "gl/font_atlas.hpp"
 #include "gl/gl_renderer.hpp"
 #include "hud/progress_bar.hpp"
 #include "platform/audio/null_audio_device.hpp"
@@ -184,6 +185,20 @@ int main(int argc, char** argv) {
     auto game = std::make_unique<WebGame>();
     ls::gl::RendererOptions renderOptions;
     renderOptions.FontPath = std::string(kContentDir) + "/" + ls::gl::ContentFontFile;
+    // The font's bake is kept in the page's storage beside the progress, so only a first visit
+    // (or a new font) bakes it. Should the font fail, the renderer reads the file again and says
+    // why.
+    auto font = std::make_shared<ls::gl::FontAtlas>();
+    ls::gl::AtlasFiles atlasFiles;
+    atlasFiles.Cache = std::string(kDataDir) + "/cache/font_atlas.bin";
+    std::string fontError;
+    font->Load(renderOptions.FontPath, fontError, atlasFiles);
+    for (const std::string& damaged : font->DamagedFiles())
+        ls::Log::Warning("font atlas " + damaged + ": not used");
+    if (font->IsLoaded()) {
+        ls::Log::Debug("font atlas: " + font->Source());
+        renderOptions.Font = font;
+    }
     if (!game->Renderer.Init(error, renderOptions)) {
         ls::web::ShowPageMessage("error", "The game could not start drawing: " + error);
         return 1;

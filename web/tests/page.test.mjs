@@ -147,18 +147,22 @@ describe("the page", () => {
         }
     });
 
-    it("keeps the level reached in IndexedDB across a reload", async () => {
-        const {context, page} = await fresh("?autoplay");
+    it("keeps the level reached and the font's bake in IndexedDB across a reload", async () => {
+        const {context, page, log} = await fresh("?autoplay&debug");
+        const atlas = "/data/cache/font_atlas.bin";
         try {
             await waitFirstFrame(page, 15000);
+            assert.ok(log.some(l => l.includes("font atlas: baked")), log.join("\n"));
             const won = await waitFor(page, s => s.level >= 2, 120000, "a level won");
             await page.waitForFunction(() => Module.lastseatSyncs > 0, {timeout: 10000});
-            await page.goto(server.url);
+            log.length = 0;
+            await page.goto(server.url + "?debug");
             await waitFirstFrame(page, 15000);
             const again = await probe(page);
             assert.ok(again.level >= won.level, `stored level ${again.level} after ${won.level}`);
             assert.equal(again.labels.leveltxt, `Level ${again.level}`);
             assert.equal(again.storageKept, true);
+            assert.ok(log.some(l => l.includes(`font atlas: read from ${atlas}`)), log.join("\n"));
         } finally {
             await context.close();
         }
