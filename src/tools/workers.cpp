@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,16 +119,28 @@ bool RunInWorkers(size_t count, int workers, const std::function<std::string(siz
         std::string Buffer;
     };
     std::vector<Child> children(n);
+    // Should the system refuse a pipe or a process part way, the workers already started are
+    // stopped and reaped, and their pipes closed: none runs on with no one reading it.
+    auto giveUp = [&](size_t started, const char* what) {
+        error = std::string(what) + std::strerror(errno);
+        for (size_t k = 0; k < started; ++k) {
+            close(children[k].Fd);
+            kill(children[k].Pid, SIGKILL);
+            while (waitpid(children[k].Pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+        return false;
+    };
     for (size_t w = 0; w < n; ++w) {
         int fds[2];
-        if (pipe(fds) != 0) {
-            error = std::string("cannot make a pipe: ") + std::strerror(errno);
-            return false;
-        }
+        if (pipe(fds) != 0) return giveUp(w, "cannot make a pipe: ");
         const pid_t pid = fork();
         if (pid < 0) {
-            error = std::string("cannot start a worker: ") + std::strerror(errno);
-            return false;
+            const int why = errno;
+            close(fds[0]);
+            close(fds[1]);
+            errno = why;
+            return giveUp(w, "cannot start a worker: ");
         }
         if (pid == 0) {
             close(fds[0]);
