@@ -47,6 +47,8 @@ void Notifiations::retention_reminder() {
 }
 
 void Notifiations::Start() {
+    // Cancelled, registered and scheduled again: the schedule's file is written once.
+    const ls::NotificationScheduler::WriteBatch batch(ls::NotificationScheduler::Current());
     ls::NotificationScheduler::Current().CancelAllScheduled();
     createchannel();
     // The first-run answer is shared with the sound manager's default settings, which also

@@ -265,6 +265,8 @@ void NotificationScheduler::Record(NotificationRecord::Kind kind, const Notifica
 
 void NotificationScheduler::Persist() {
     if (m_file.empty() || m_writeBlocked) return;
+    m_unsaved = m_batches > 0;
+    if (m_unsaved) return;
     std::string error;
     if (!WriteFileAtomically(m_file, WriteNotificationSchedule(m_schedule), error))
         Log::Error(Str("notifications: schedule not saved: ", error));

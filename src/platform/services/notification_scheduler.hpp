@@ -1,6 +1,7 @@
 #pragma once
 // NotificationScheduler: local notifications the game schedules for later. The schedule (and the
-// channels) live in notifications.json, rewritten atomically on every change; a notification
+// channels) live in notifications.json, rewritten atomically on every change (or once for a
+// batch of changes); a notification
 // whose fire time passes while the game runs is shown at the next Tick and leaves the schedule.
 // Ones that fell due while the game was not running are dropped at load with an info line.
 //
@@ -81,6 +82,23 @@ public:
     // warned about and the notification kept.
     int Schedule(Notification notification);
 
+    // While one is alive, changes are kept and written to the file once, when the last batch
+    // ends: one game action that cancels and schedules (a start) writes the schedule once.
+    class WriteBatch {
+    public:
+        explicit WriteBatch(NotificationScheduler& scheduler) : m_scheduler(scheduler) {
+            ++m_scheduler.m_batches;
+        }
+        ~WriteBatch() {
+            if (--m_scheduler.m_batches == 0 && m_scheduler.m_unsaved) m_scheduler.Persist();
+        }
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
+
+    private:
+        NotificationScheduler& m_scheduler;
+    };
+
     const NotificationSchedule& Get() const { return m_schedule; }
 
     // ---- the running game ---------------------------------------------------------------------
@@ -102,6 +120,8 @@ private:
     std::function<void(const NotificationRecord&)> m_recorder;
     int m_nextId = 1;
     bool m_writeBlocked = false; // a bad file could not be moved aside
+    int m_batches = 0;           // live WriteBatches
+    bool m_unsaved = false;      // changed during a batch
 };
 
 // ---- the schedule file --------------------------------------------------------------------------

@@ -189,8 +189,16 @@ TEST(NotificationScheduler, TheScheduleIsKeptInNotificationsJson) {
     ls::NotificationScheduler next(file, clock.Get());
     ASSERT_EQ(next.Get().Scheduled.size(), 1u); // the thank-you fell due while away: dropped
     EXPECT_EQ(next.Get().Scheduled[0].Title, "Its been a While");
-    next.CancelAllScheduled();
-    EXPECT_EQ(next.Schedule({"Its been a While", "Again", next.Now() + 30h, "channel_id"}), 3);
+    {
+        // As a start does it, in one batch: the file keeps the old reminder until the batch
+        // ends, then holds the new one alone.
+        const ls::NotificationScheduler::WriteBatch batch(next);
+        next.CancelAllScheduled();
+        EXPECT_EQ(next.Schedule({"Its been a While", "Again", next.Now() + 30h, "channel_id"}), 3);
+        ASSERT_TRUE(ls::ReadNotificationSchedule(file, read, error)) << error;
+        ASSERT_EQ(read.Scheduled.size(), 1u);
+        EXPECT_EQ(read.Scheduled[0].Text, "Come back!");
+    }
     ASSERT_TRUE(ls::ReadNotificationSchedule(file, read, error)) << error;
     ASSERT_EQ(read.Scheduled.size(), 1u);
     EXPECT_EQ(ls::FormatUtc(read.Scheduled[0].FireTime), "2024-05-02T18:00:00.000Z");
