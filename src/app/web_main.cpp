@@ -193,12 +193,8 @@ int main(int argc, char** argv) {
     atlasFiles.Cache = std::string(kDataDir) + "/cache/font_atlas.bin";
     std::string fontError;
     font->Load(renderOptions.FontPath, fontError, atlasFiles);
-    for (const std::string& damaged : font->DamagedFiles())
-        ls::Log::Warning("font atlas " + damaged + ": not used");
-    if (font->IsLoaded()) {
-        ls::Log::Debug("font atlas: " + font->Source());
-        renderOptions.Font = font;
-    }
+    font->LogSource();
+    if (font->IsLoaded()) renderOptions.Font = font;
     if (!game->Renderer.Init(error, renderOptions)) {
         ls::web::ShowPageMessage("error", "The game could not start drawing: " + error);
         return 1;

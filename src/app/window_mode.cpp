@@ -433,9 +433,7 @@ int RunWindow(const Options& options) {
     window = OpenWindow(options, content, error, [&] {
         const auto start = std::chrono::steady_clock::now();
         baker.Join();
-        for (const std::string& damaged : font->DamagedFiles())
-            ls::Log::Warning("font atlas " + damaged + ": not used");
-        if (font->IsLoaded()) ls::Log::Debug("font atlas: " + font->Source());
+        font->LogSource();
         rendererReady = renderer.Init(rendererError, {fontFile, font});
         ls::Log::Debug(ls::Str("start-up: renderer (beside the window) ", MsSince(start), " ms"));
     });

@@ -10,6 +10,8 @@
 
 #include <stb/stb_truetype.h>
 
+#include "platform/scene/log.hpp"
+
 namespace ls::gl {
 
 namespace {
@@ -213,6 +215,18 @@ int PackShelves(std::vector<Baked>& baked, int width) {
 
 } // namespace
 
+namespace {
+// The reasons a kept bake is not read that are no fault of its file.
+const std::string kMissing = "missing";
+const std::string kStale = "made for another font file or bake";
+} // namespace
+
+void FontAtlas::LogSource() const {
+    for (const std::string& damaged : m_damaged)
+        ls::Log::Warning("font atlas " + damaged + ": not used");
+    if (IsLoaded()) ls::Log::Debug("font atlas: " + m_source);
+}
+
 bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const AtlasFiles& files) {
     return Load(ttfPath, error, files, true);
 }
@@ -239,8 +253,7 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const Atlas
     std::string why;
     for (const std::string* file : {&files.Shipped, &files.Cache}) {
         if (file->empty()) continue;
-        bool damaged = false;
-        const std::string notRead = ReadCache(*file, expected, f, damaged);
+        const std::string notRead = ReadCache(*file, expected, f);
         if (notRead.empty()) {
             m_source = "read from " + *file;
             LetFontGo(f);
@@ -248,7 +261,8 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const Atlas
             return true;
         }
         why += (why.empty() ? " (" : "; ") + *file + ": " + notRead;
-        if (damaged) m_damaged.push_back(*file + ": " + notRead);
+        // A missing or stale file is no fault; any other reason means it was written wrong.
+        if (notRead != kMissing && notRead != kStale) m_damaged.push_back(*file + ": " + notRead);
     }
     if (!bake) {
         error = why.empty() ? "no file to read the atlas from" : why.substr(2);
@@ -289,22 +303,18 @@ std::vector<uint8_t> FontAtlas::TakePixels() {
     return std::move(m_atlas);
 }
 
-std::string FontAtlas::ReadCache(const std::string& file, const CacheHeader& expected, Impl& f,
-                                 bool& damaged) {
+std::string FontAtlas::ReadCache(const std::string& file, const CacheHeader& expected, Impl& f) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return "missing";
-    damaged = true;
+    if (!std::filesystem::exists(file, ec)) return kMissing;
     std::ifstream in(file, std::ios::binary);
     if (!in) return "cannot be read";
     CacheHeader h{};
     if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return "cut short";
     if (std::memcmp(h.Magic, expected.Magic, sizeof h.Magic) != 0) return "not a font atlas file";
-    damaged = false;
     if (h.FontSize != expected.FontSize || h.FontHash != expected.FontHash ||
         h.BakeSize != expected.BakeSize || h.StepsPerPixel != expected.StepsPerPixel ||
         h.Padding != expected.Padding)
-        return "made for another font file or bake";
-    damaged = true;
+        return kStale;
     // Sizes a bake can have: a 1024-wide atlas of a few hundred glyphs.
     if (h.Glyphs <= 0 || h.Glyphs > 4096 || h.Width != 1024 || h.Height <= 0 || h.Height > 8192)
         return "sizes no bake has";
@@ -331,7 +341,6 @@ std::string FontAtlas::ReadCache(const std::string& file, const CacheHeader& exp
     auto fallback = map.find(0xFFFD);
     if (fallback == map.end()) fallback = map.find('?');
     if (fallback == map.end()) return "no glyph for unknown letters";
-    damaged = false;
     const uint32_t fallbackCp = fallback->first;
     f.Glyphs = std::move(map);
     f.Fallback = &f.Glyphs.find(fallbackCp)->second;

@@ -59,6 +59,9 @@ public:
     // The files of `files` the last Load found damaged, each with what is wrong ("FILE: cut
     // short"): worth a warning, since the build or this program wrote them whole.
     const std::vector<std::string>& DamagedFiles() const { return m_damaged; }
+    // Says how the last Load came by its atlas: a warning for each damaged file, and the
+    // source as a debug line.
+    void LogSource() const;
 
     // Distance between baselines for a font size (pixels per em).
     float LineHeight(float fontSize) const;
@@ -96,10 +99,9 @@ private:
     float Advance(uint32_t codepoint, uint32_t next, float fontSize) const;
     bool Load(const std::string& ttfPath, std::string& error, const AtlasFiles& files, bool bake);
     struct CacheHeader;
-    // Empty when `file` was read into `f` and the atlas; else why not. `damaged` is set when the
-    // file is there and is no whole bake.
-    std::string ReadCache(const std::string& file, const CacheHeader& expected, Impl& f,
-                          bool& damaged);
+    // Empty when `file` was read into `f` and the atlas; else why not (kMissing, kStale, or what
+    // is wrong with the file).
+    std::string ReadCache(const std::string& file, const CacheHeader& expected, Impl& f);
     void WriteCache(const std::string& file, const CacheHeader& expected, const Impl& f) const;
 
     std::unique_ptr<Impl> m_impl;

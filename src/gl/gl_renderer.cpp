@@ -93,15 +93,14 @@ float AllFog(const FogSettings& fog) {
 class DetailChooser {
 public:
     DetailChooser(const CameraMatrices& camera, float viewportHeight, const FogSettings& fog)
-        : m_eye(camera.Position),
-          m_pixelsAtUnitDistance(0.5f * viewportHeight / std::max(camera.TanHalfFov, 1e-6f)),
+        : m_pixelsAtUnitDistance(0.5f * viewportHeight / std::max(camera.TanHalfFov, 1e-6f)),
           m_allFog(AllFog(fog)) {}
 
-    // `axisScales`: the lengths the model gives the shape's own axes.
-    int For(PrimitiveMesh mesh, glm::vec3 centre, float bound, glm::vec3 axisScales) const {
+    // `distance`: from the camera to the shape's centre; `axisScales`: the lengths the model
+    // gives the shape's own axes.
+    int For(PrimitiveMesh mesh, float distance, float bound, glm::vec3 axisScales) const {
         const int finest = PrimitiveSides(mesh, 0);
         if (finest == 0) return 0;
-        const float distance = glm::length(centre - m_eye);
         if (distance - bound > m_allFog) return PrimitiveDetailCount - 1;
         if (distance <= bound) return 0;
         const float pixelsPerUnit = m_pixelsAtUnitDistance / distance;
@@ -113,7 +112,6 @@ public:
 
 private:
     static constexpr float kOutlinePixels = 1.5f;
-    glm::vec3 m_eye;
     float m_pixelsAtUnitDistance;
     float m_allFog;
 };
@@ -128,8 +126,8 @@ public:
           m_above(Matching(sky.horizon, sky.top, sky.exponent1, fog.color)),
           m_below(Matching(sky.horizon, sky.bottom, sky.exponent2, fog.color)) {}
 
-    bool Hides(glm::vec3 centre, float bound) const {
-        const float distance = glm::length(centre - m_eye);
+    // `distance`: from the camera to `centre`.
+    bool Hides(glm::vec3 centre, float distance, float bound) const {
         if (!(distance - bound > m_allFog)) return false;
         // The rays from the eye to the shape: the sines of their heights above the horizon span
         // [low, high] (the sines of the centre's height plus and minus the shape's half-angle).
@@ -307,7 +305,6 @@ struct GlRenderer::Impl {
     GLuint LabelVao = 0, LabelVbo = 0;
     GLuint UiVao = 0, UiVbo = 0;
     GLuint UiGlyphVao = 0; // the HUD's vertices read as the label shader's
-    void DrawUiRun(bool glyphs, const RenderFrame& frame, size_t first, size_t quads);
     GLuint AtlasTexture = 0;
 
     // Per-frame scratch, kept to avoid allocating every frame.
@@ -480,23 +477,23 @@ void GlRenderer::Impl::CreateVertexBatches() {
     PointFloats(1, 2, sizeof(LabelVertex), offsetof(LabelVertex, Uv));
     PointFloats(2, 4, sizeof(LabelVertex), offsetof(LabelVertex, Color));
     PointFloats(3, 1, sizeof(LabelVertex), offsetof(LabelVertex, Kind));
+    // The HUD's vertices: position, local (the atlas uv for a letter), colour, then the shape for
+    // the ui shader, and the kind last. The label shader reads the letters without the shape
+    // (a position without depth).
+    auto pointUiVertices = [](bool withShape) {
+        const GLuint kind = withShape ? 4 : 3;
+        for (GLuint i = 0; i <= kind; ++i)
+            glEnableVertexAttribArray(i);
+        PointFloats(0, 2, sizeof(UiVertex), offsetof(UiVertex, Position));
+        PointFloats(1, 2, sizeof(UiVertex), offsetof(UiVertex, Local));
+        PointFloats(2, 4, sizeof(UiVertex), offsetof(UiVertex, Color));
+        if (withShape) PointFloats(3, 4, sizeof(UiVertex), offsetof(UiVertex, Shape));
+        PointFloats(kind, 1, sizeof(UiVertex), offsetof(UiVertex, Kind));
+    };
     makeVertexVao(UiVao, UiVbo);
-    for (GLuint i = 0; i < 5; ++i)
-        glEnableVertexAttribArray(i);
-    PointFloats(0, 2, sizeof(UiVertex), offsetof(UiVertex, Position));
-    PointFloats(1, 2, sizeof(UiVertex), offsetof(UiVertex, Local));
-    PointFloats(2, 4, sizeof(UiVertex), offsetof(UiVertex, Color));
-    PointFloats(3, 4, sizeof(UiVertex), offsetof(UiVertex, Shape));
-    PointFloats(4, 1, sizeof(UiVertex), offsetof(UiVertex, Kind));
-    // The same vertices for the label shader: a position without depth, the atlas uv, colour,
-    // kind.
+    pointUiVertices(true);
     makeVertexVao(UiGlyphVao, UiVbo);
-    for (GLuint i = 0; i < 4; ++i)
-        glEnableVertexAttribArray(i);
-    PointFloats(0, 2, sizeof(UiVertex), offsetof(UiVertex, Position));
-    PointFloats(1, 2, sizeof(UiVertex), offsetof(UiVertex, Local));
-    PointFloats(2, 4, sizeof(UiVertex), offsetof(UiVertex, Color));
-    PointFloats(3, 1, sizeof(UiVertex), offsetof(UiVertex, Kind));
+    pointUiVertices(false);
     glBindVertexArray(0);
 }
 
@@ -576,12 +573,13 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices
                 ++Stats.MeshesCulled;
                 continue;
             }
-            if (fogHiding.Hides(centre, bound)) {
+            const float distance = glm::length(centre - camera.Position);
+            if (fogHiding.Hides(centre, distance, bound)) {
                 ++Stats.MeshesInFog;
                 continue;
             }
             const size_t form =
-                mesh * PrimitiveDetailCount + size_t(detail.For(d.mesh, centre, bound, axes));
+                mesh * PrimitiveDetailCount + size_t(detail.For(d.mesh, distance, bound, axes));
             const float det = glm::determinant(glm::mat3(d.model));
             const size_t bucket = form * 4 + (d.color.a < 1.0f ? 2 : 0) + (det < 0 ? 1 : 0);
             Buckets[bucket].push_back({d.model, ToVec4(d.color)});
@@ -794,46 +792,40 @@ void GlRenderer::Impl::DrawUi(const RenderFrame& frame) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // The letters go through the label shader: canvas pixels (y down) to clip space (y up),
+    // with no fog. Each program's uniforms are set once for all of its runs.
+    glUseProgram(LabelProgram);
+    const glm::vec2 canvas = glm::max(frame.canvasSize, glm::vec2(1e-6f));
+    const glm::mat4 toClip(2.0f / canvas.x, 0, 0, 0, 0, -2.0f / canvas.y, 0, 0, 0, 0, 1, 0, -1, 1,
+                           0, 1);
+    glUniformMatrix4fv(glGetUniformLocation(LabelProgram, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(toClip));
+    glUniform3f(glGetUniformLocation(LabelProgram, "uFog"), 0, 1, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, AtlasTexture);
+    glUniform1i(glGetUniformLocation(LabelProgram, "uAtlas"), 0);
+    glUseProgram(UiProgram);
+    glUniform2f(glGetUniformLocation(UiProgram, "uCanvasSize"), frame.canvasSize.x,
+                frame.canvasSize.y);
     // In list order, a draw for each run of shapes or of letters: only the letters' pixels
     // sample the atlas.
     const auto isGlyph = [&](size_t quad) {
         return UiVertices[quad * 4].Kind >= float(UiQuadKind::Glyph);
     };
     for (size_t first = 0; first < quads;) {
+        const bool glyphs = isGlyph(first);
         size_t end = first + 1;
-        while (end < quads && isGlyph(end) == isGlyph(first))
+        while (end < quads && isGlyph(end) == glyphs)
             ++end;
-        DrawUiRun(isGlyph(first), frame, first, end - first);
+        glUseProgram(glyphs ? LabelProgram : UiProgram);
+        glBindVertexArray(glyphs ? UiGlyphVao : UiVao);
+        glDrawElements(GL_TRIANGLES, GLsizei((end - first) * 6), GL_UNSIGNED_INT,
+                       Offset(first * 6 * sizeof(uint32_t)));
+        CountDraw(Stats.UiDrawCalls, int(end - first) * 2);
         first = end;
     }
     Stats.UiRects += counts.Rects;
     Stats.UiGlyphs += counts.Glyphs;
-}
-
-void GlRenderer::Impl::DrawUiRun(bool glyphs, const RenderFrame& frame, size_t first,
-                                 size_t quads) {
-    if (glyphs) {
-        glUseProgram(LabelProgram);
-        // Canvas pixels (y down) to clip space (y up), with no fog.
-        const glm::vec2 canvas = glm::max(frame.canvasSize, glm::vec2(1e-6f));
-        const glm::mat4 toClip(2.0f / canvas.x, 0, 0, 0, 0, -2.0f / canvas.y, 0, 0, 0, 0, 1, 0, -1,
-                               1, 0, 1);
-        glUniformMatrix4fv(glGetUniformLocation(LabelProgram, "uViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(toClip));
-        glUniform3f(glGetUniformLocation(LabelProgram, "uFog"), 0, 1, 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, AtlasTexture);
-        glUniform1i(glGetUniformLocation(LabelProgram, "uAtlas"), 0);
-        glBindVertexArray(UiGlyphVao);
-    } else {
-        glUseProgram(UiProgram);
-        glUniform2f(glGetUniformLocation(UiProgram, "uCanvasSize"), frame.canvasSize.x,
-                    frame.canvasSize.y);
-        glBindVertexArray(UiVao);
-    }
-    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT,
-                   Offset(first * 6 * sizeof(uint32_t)));
-    CountDraw(Stats.UiDrawCalls, int(quads) * 2);
 }
 
 void GlRenderer::Impl::Draw(const RenderFrame& frame, int width, int height) {
