@@ -48,33 +48,15 @@ public:
                                    const std::shared_ptr<const PcmData>& pcm) override {
         auto clip = std::make_unique<Clip>();
         clip->Name = std::string(name);
-        if (m_real) {
-            clip->Real = m_real->LoadSharedClip(name, pcm);
-            clip->Converted = true;
-        } else {
-            clip->Silent = m_silent.LoadClip(name, *pcm);
-            if (!clip->Silent) return 0;
-            if (!m_failed) clip->Pcm = pcm; // kept until the mixer takes it
-        }
-        std::lock_guard lock(m_mutex);
-        m_clips.push_back(std::move(clip));
-        return AudioClipHandle(m_clips.size());
+        clip->Pcm = pcm;
+        return Add(std::move(clip));
     }
     AudioClipHandle LoadStreamedClip(std::string_view name,
                                      const std::shared_ptr<const SoundFile>& file) override {
         auto clip = std::make_unique<Clip>();
         clip->Name = std::string(name);
         clip->Stream = file;
-        if (m_real) {
-            clip->Real = m_real->LoadStreamedClip(name, file);
-            clip->Converted = true;
-        } else {
-            clip->Silent = m_silent.LoadStreamedClip(name, file);
-            if (!clip->Silent) return 0;
-        }
-        std::lock_guard lock(m_mutex);
-        m_clips.push_back(std::move(clip));
-        return AudioClipHandle(m_clips.size());
+        return Add(std::move(clip));
     }
 
     VoiceHandle StartVoice(AudioClipHandle clip, float volume, bool loop) override {
@@ -156,6 +138,23 @@ private:
     // On the opener thread: every clip loaded so far, converted for the opened mixer. The
     // main thread goes on adding clips meanwhile; those that come after the last look get a
     // pass of their own on a new thread (see Tick) before the mixer is taken over.
+    // Loads the clip on the mixer once it is open, else on the silent device, keeping its
+    // samples until the mixer takes them.
+    AudioClipHandle Add(std::unique_ptr<Clip> clip) {
+        if (m_real) {
+            clip->Real = clip->LoadOn(*m_real, clip->Pcm);
+            clip->Converted = true;
+            clip->Pcm = nullptr;
+        } else {
+            clip->Silent = clip->LoadOn(m_silent, clip->Pcm);
+            if (!clip->Silent) return 0;
+            if (m_failed) clip->Pcm = nullptr; // no mixer will take them
+        }
+        std::lock_guard lock(m_mutex);
+        m_clips.push_back(std::move(clip));
+        return AudioClipHandle(m_clips.size());
+    }
+
     void ConvertClips() {
         for (size_t next = 0;; ++next) {
             Clip* clip = nullptr;
