@@ -47,6 +47,11 @@ glm::vec3 ToVec3(const Color& c) {
 // Radius of a sphere around each unit primitive's centre holding all of it (PrimitiveMesh
 // order: box, sphere, cylinder, capsule, plane, quad).
 constexpr float kBoundingRadius[] = {0.8661f, 0.5001f, 0.7072f, 1.0001f, 7.0711f, 0.7072f};
+// Half the size of a box around each unit primitive, along its own axes. For a long flat piece
+// of street (a kerb, a slab of ground) the box is much tighter than the sphere, which reaches
+// into the view from well behind the camera.
+constexpr glm::vec3 kHalfExtents[] = {{0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f},
+                                      {0.5f, 1.0f, 0.5f}, {5.0f, 0.0f, 5.0f}, {0.5f, 0.5f, 0.0f}};
 
 // The view volume's six planes, from the view-projection matrix, to leave out what cannot show:
 // on a software rasteriser every vertex of a street behind the camera costs as if it showed.
@@ -65,6 +70,22 @@ public:
     bool MayShow(glm::vec3 centre, float radius) const {
         for (const glm::vec4& p : m_planes)
             if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+    // False only when the box the model makes of these half extents lies wholly outside one
+    // plane: how far the box reaches towards a plane is the sum of its three turned, scaled
+    // half axes along the plane's normal.
+    bool MayShow(const glm::mat4& model, glm::vec3 halfExtents) const {
+        const glm::vec3 centre(model[3]);
+        const glm::vec3 a = glm::vec3(model[0]) * halfExtents.x,
+                        b = glm::vec3(model[1]) * halfExtents.y,
+                        c = glm::vec3(model[2]) * halfExtents.z;
+        for (const glm::vec4& p : m_planes) {
+            const glm::vec3 n(p);
+            const float reach =
+                std::abs(glm::dot(n, a)) + std::abs(glm::dot(n, b)) + std::abs(glm::dot(n, c));
+            if (glm::dot(n, centre) + p.w < -reach) return false;
+        }
         return true;
     }
 
@@ -569,7 +590,7 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices
             const glm::vec3 axes = AxisScales(d.model);
             const float scale = std::max({axes.x, axes.y, axes.z});
             const float bound = kBoundingRadius[mesh] * scale;
-            if (!frustum.MayShow(centre, bound)) {
+            if (!frustum.MayShow(centre, bound) || !frustum.MayShow(d.model, kHalfExtents[mesh])) {
                 ++Stats.MeshesCulled;
                 continue;
             }

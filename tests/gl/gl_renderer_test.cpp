@@ -596,9 +596,11 @@ TEST(GlRenderer, LeavesOutWhatCannotShow) {
     f.meshes.push_back({PrimitiveMesh::Box, Place({0, 1, -20}, {2, 2, 2}), Yellow});    // behind
     f.meshes.push_back({PrimitiveMesh::Sphere, Place({60, 1, 12}, {2, 2, 2}), Yellow}); // far right
     f.meshes.push_back({PrimitiveMesh::Plane, Place({0, -1, 900}, {1, 1, 1}), Yellow}); // past far
+    // A slab of ground behind the camera, so wide that a sphere round it would reach the view.
+    f.meshes.push_back({PrimitiveMesh::Box, Place({0, -0.2f, -20}, {30, 0.2f, 10}), Yellow});
     gl->Renderer.Draw(f, W, H);
     const RenderStats stats = gl->Renderer.LastStats();
-    EXPECT_EQ(stats.MeshesCulled, 3);
+    EXPECT_EQ(stats.MeshesCulled, 4);
     EXPECT_EQ(stats.MeshInstances, 4); // the road and its boxes, the road longer than the view
     EXPECT_EQ(gl->Context->ReadRgba(), before);
 }
