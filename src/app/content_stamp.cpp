@@ -12,6 +12,7 @@
 #endif
 
 #include "app/session.hpp"
+#include "platform/scene/hash.hpp"
 
 namespace lsapp {
 
@@ -21,14 +22,6 @@ namespace {
 
 constexpr const char* kStampHeader = "lastseat content check 1";
 
-uint64_t Mix(uint64_t h, std::string_view bytes) {
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 // The program's file: its place, size and time of writing.
 uint64_t FileStamp() {
     const fs::path program = ProgramPath();
@@ -37,9 +30,9 @@ uint64_t FileStamp() {
     const auto size = fs::file_size(program, sizeError);
     const auto written = fs::last_write_time(program, timeError).time_since_epoch().count();
     if (sizeError || timeError) return 0;
-    uint64_t h = Mix(14695981039346656037ull, program.string());
-    h = Mix(h, std::to_string(static_cast<unsigned long long>(size)));
-    h = Mix(h, std::to_string(static_cast<long long>(written)));
+    uint64_t h = ls::HashBytes(ls::kHashStart, program.string());
+    h = ls::HashBytes(h, std::to_string(static_cast<unsigned long long>(size)));
+    h = ls::HashBytes(h, std::to_string(static_cast<long long>(written)));
     return h == 0 ? 1 : h;
 }
 
@@ -89,7 +82,7 @@ std::string BuildId() {
 uint64_t ProgramStamp() {
     static const uint64_t stamp = [] {
         if (const std::string id = BuildId(); !id.empty()) {
-            const uint64_t h = Mix(Mix(14695981039346656037ull, "build id "), id);
+            const uint64_t h = ls::HashBytes(ls::HashBytes(ls::kHashStart, "build id "), id);
             return h == 0 ? uint64_t(1) : h;
         }
         return FileStamp();

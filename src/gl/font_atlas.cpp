@@ -10,6 +10,7 @@
 
 #include <stb/stb_truetype.h>
 
+#include "platform/scene/hash.hpp"
 #include "platform/scene/log.hpp"
 
 namespace ls::gl {
@@ -35,13 +36,6 @@ std::vector<uint32_t> BakedCodepoints() {
                        0x20ACu, 0x2190u, 0x2192u, 0x2605u, 0xFFFDu})
         cps.push_back(c);
     return cps;
-}
-
-uint64_t HashBytes(const std::vector<unsigned char>& bytes) {
-    uint64_t h = 1469598103934665603ull; // FNV-1a
-    for (unsigned char b : bytes)
-        h = (h ^ b) * 1099511628211ull;
-    return h;
 }
 
 struct CacheGlyph {
@@ -249,7 +243,8 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error, const Atlas
 
     CacheHeader expected;
     expected.FontSize = f.Ttf.size();
-    expected.FontHash = HashBytes(f.Ttf);
+    expected.FontHash =
+        ls::HashBytes(ls::kHashStart, {reinterpret_cast<const char*>(f.Ttf.data()), f.Ttf.size()});
     std::string why;
     for (const std::string* file : {&files.Shipped, &files.Cache}) {
         if (file->empty()) continue;

@@ -6,6 +6,7 @@
 
 #include "platform/content/content.hpp"
 #include "platform/content/content_reader.hpp"
+#include "platform/scene/hash.hpp"
 #include "platform/scene/world.hpp"
 
 namespace ls {
@@ -132,18 +133,6 @@ bool ParseContentJson(const std::string& text, Json& out, std::string& path, std
 
 namespace {
 
-// FNV-1a, 64 bits.
-void HashInto(uint64_t& h, std::string_view bytes) {
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-}
-
-} // namespace
-
-namespace {
-
 // A file's bytes; false when it cannot be read.
 bool ReadBytes(const fs::path& file, std::string& bytes) {
     std::ifstream in(file, std::ios::binary);
@@ -239,7 +228,7 @@ bool ContentLibrary::AddAssets(const Json& j, std::string file) {
 
 bool ContentLibrary::Load(const fs::path& root, std::optional<uint64_t> checkedBefore) {
     m_root = root;
-    m_hash = 14695981039346656037ull;
+    m_hash = kHashStart;
     m_templatesChecked = false;
     if (!fs::is_directory(root)) {
         Fail(root.string(), "", "is not a content directory");
@@ -262,13 +251,13 @@ bool ContentLibrary::Load(const fs::path& root, std::optional<uint64_t> checkedB
         const fs::path& file = files[i];
         Read& r = reads[i];
         r.Rel = fs::relative(file, root).generic_string();
-        HashInto(m_hash, r.Rel);
-        HashInto(m_hash, std::string_view("\0", 1));
+        m_hash = HashBytes(m_hash, r.Rel);
+        m_hash = HashBytes(m_hash, std::string_view("\0", 1));
         if (file.extension() != ".json") {
             std::error_code ec;
-            HashInto(m_hash, std::to_string(fs::file_size(file, ec)));
+            m_hash = HashBytes(m_hash, std::to_string(fs::file_size(file, ec)));
         } else if ((r.Readable = ReadBytes(file, r.Bytes))) {
-            HashInto(m_hash, r.Bytes);
+            m_hash = HashBytes(m_hash, r.Bytes);
         }
     }
     const bool passedBefore = checkedBefore == m_hash;
