@@ -20,6 +20,17 @@ add_custom_command(OUTPUT ${ls_music_ogg}
     DEPENDS ${ls_music_wav} COMMENT "Encoding the music as Ogg Vorbis")
 add_custom_target(web_music DEPENDS ${ls_music_ogg})
 
+# The browser build has no linker's build id to name itself by, so it is named by its sources:
+# the content's check stamp kept in the page's storage then holds for this build only.
+set(ls_fingerprint_cpp ${CMAKE_BINARY_DIR}/generated/source_fingerprint.cpp)
+add_custom_target(ls_source_fingerprint
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DOUT=${ls_fingerprint_cpp}
+            -P ${CMAKE_SOURCE_DIR}/cmake/source_fingerprint.cmake
+    BYPRODUCTS ${ls_fingerprint_cpp}
+    COMMENT "Hashing the sources built")
+target_sources(ls_app PRIVATE ${ls_fingerprint_cpp})
+add_dependencies(ls_app ls_source_fingerprint)
+
 add_executable(game src/app/web_main.cpp)
 target_link_libraries(game PRIVATE ls_app ls_web)
 set_target_properties(game PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ls_site})

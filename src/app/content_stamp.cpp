@@ -11,8 +11,10 @@
 #define LASTSEAT_HAS_BUILD_ID 1
 #endif
 
+#include "app/build_info.hpp"
 #include "app/session.hpp"
 #include "platform/scene/hash.hpp"
+#include "platform/scene/log.hpp"
 
 namespace lsapp {
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr const char* kStampHeader = "lastseat content check 1";
 
+#ifndef __EMSCRIPTEN__
 // The program's file: its place, size and time of writing.
 uint64_t FileStamp() {
     const fs::path program = ProgramPath();
@@ -76,16 +79,21 @@ std::string BuildId() {
     return {};
 }
 #endif
+#endif // __EMSCRIPTEN__
 
 } // namespace
 
 uint64_t ProgramStamp() {
     static const uint64_t stamp = [] {
-        if (const std::string id = BuildId(); !id.empty()) {
-            const uint64_t h = ls::HashBytes(ls::HashBytes(ls::kHashStart, "build id "), id);
-            return h == 0 ? uint64_t(1) : h;
-        }
-        return FileStamp();
+#ifdef __EMSCRIPTEN__
+        const uint64_t h =
+            ls::HashBytes(ls::HashBytes(ls::kHashStart, "sources "), SourceFingerprint());
+#else
+        const std::string id = BuildId();
+        if (id.empty()) return FileStamp();
+        const uint64_t h = ls::HashBytes(ls::HashBytes(ls::kHashStart, "build id "), id);
+#endif
+        return h == 0 ? uint64_t(1) : h;
     }();
     return stamp;
 }
@@ -144,8 +152,10 @@ bool LoadStampedContent(const fs::path& dir, const fs::path& stampFile, ls::Cont
     if (!LoadContent(dir, library, errors, passed)) return false;
     if (!library.TemplatesChecked()) {
         if (skippedBy) *skippedBy = from;
-    } else if (program) {
-        WriteContentStamp(stampFile, library.Hash(), program);
+        ls::Log::Debug("content: check skipped: it passed before (" + from.string() + ")");
+    } else {
+        if (program) WriteContentStamp(stampFile, library.Hash(), program);
+        ls::Log::Debug("content: checked (no stamp names it)");
     }
     return true;
 }

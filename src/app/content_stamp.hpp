@@ -17,8 +17,9 @@ namespace lsapp {
 
 // Which program this is: its build's id (the linker's note, a hash of the linked program, so it
 // survives installing, stripping and packaging unchanged), else its file as the system sees it
-// (its place, size and time of writing). A rebuilt program checks again, since what passes may
-// have changed with it. 0 when neither is known: then nothing is skipped and nothing recorded.
+// (its place, size and time of writing); in the browser, the hash of its sources. A rebuilt
+// program checks again, since what passes may have changed with it. 0 when neither is known:
+// then nothing is skipped and nothing recorded.
 uint64_t ProgramStamp();
 
 // The content hash recorded in `file` by this program; nothing when there is none, or it is

@@ -10,6 +10,7 @@
 #include <emscripten.h>
 
 #include "app/autoplay.hpp"
+#include "app/content_stamp.hpp"
 #include "app/game_probe.hpp"
 #include "app/session.hpp"
 #include "app/trace_hooks.hpp"
@@ -203,9 +204,19 @@ int main(int argc, char** argv) {
     lsapp::Options options;
     options.ContentDir = kContentDir;
     options.DataDir = kDataDir;
+    // The content's check stamp is kept in the page's storage too: a returning visit of the same
+    // build skips the template check, most of the content's load.
+    std::string errors;
+    if (!lsapp::LoadStampedContent(kContentDir, std::string(kDataDir) + "/cache/content_check",
+                                   game->Session.Library, errors)) {
+        ls::web::ShowPageMessage("error", std::string("The game's content is broken: content in ") +
+                                              kContentDir + " has errors:\n" + errors);
+        return 1;
+    }
+    game->Session.ContentDir = kContentDir;
     ls::PlatformSetup setup;
     setup.Audio = MakeAudio();
-    if (!game->Session.Open(options, std::move(setup), error)) {
+    if (!game->Session.Open(game->Session.Library, options, std::move(setup), error)) {
         ls::web::ShowPageMessage("error", "The game's content is broken: " + error);
         return 1;
     }

@@ -216,15 +216,11 @@ void OpenGame(Session& session, const Options& options, const std::filesystem::p
     const std::filesystem::path stamp = DataDirectory(options) / "cache" / "content_check";
     const std::filesystem::path shipped = ShippedCacheDirectory();
     std::string errors;
-    std::filesystem::path skippedBy;
     if (!LoadStampedContent(content, stamp, session.Library, errors,
-                            shipped.empty() ? shipped : shipped / "content_check", &skippedBy)) {
+                            shipped.empty() ? shipped : shipped / "content_check")) {
         out.Error = "content in " + content.string() + " has errors:\n" + errors;
         return;
     }
-    ls::Log::Debug(skippedBy.empty()
-                       ? "content: checked (no stamp names it)"
-                       : "content: check skipped: it passed before (" + skippedBy.string() + ")");
     session.ContentDir = content;
     ls::PlatformSetup setup;
     setup.Audio = ls::desktop::MakeDesktopAudio(std::move(sdlStarted));
