@@ -20,6 +20,34 @@ add_custom_command(OUTPUT ${ls_music_ogg}
     DEPENDS ${ls_music_wav} COMMENT "Encoding the music as Ogg Vorbis")
 add_custom_target(web_music DEPENDS ${ls_music_ogg})
 
+# The content as the page holds it (the music as Ogg Vorbis instead of its WAV), laid out once
+# here: it is what the package carries and what the stamp below is made for.
+set(ls_page_content ${CMAKE_BINARY_DIR}/page_content)
+file(GLOB_RECURSE ls_content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+add_custom_command(OUTPUT ${ls_page_content}.laid
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${ls_page_content}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content ${ls_page_content}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${ls_page_content}/sounds/music.wav
+    COMMAND ${CMAKE_COMMAND} -E copy ${ls_music_ogg} ${ls_page_content}/sounds/music.ogg
+    COMMAND ${CMAKE_COMMAND} -E touch ${ls_page_content}.laid
+    DEPENDS ${ls_content_files} ${ls_music_ogg} COMMENT "Laying out the page's content")
+
+# The content's check stamp, made by the node build of this program (named by the same sources
+# as the page's) for that content, so even a first visit skips the check. Content that does not
+# pass ships an empty stamp, which names nothing: the page checks it and says why.
+find_program(LASTSEAT_NODE node)
+if(NOT LASTSEAT_NODE)
+    message(FATAL_ERROR "web build: node is missing (scripts/setup installs nodejs)")
+endif()
+set(ls_page_stamp ${CMAKE_BINARY_DIR}/page_cache/content_check)
+add_custom_command(OUTPUT ${ls_page_stamp}
+    COMMAND ${CMAKE_COMMAND} -DNODE=${LASTSEAT_NODE} -DPROGRAM=$<TARGET_FILE:lastseat>
+            -DCONTENT=${ls_page_content} -DOUT=${ls_page_stamp}
+            -P ${CMAKE_SOURCE_DIR}/web/page_stamp.cmake
+    DEPENDS lastseat ${ls_page_content}.laid ${CMAKE_SOURCE_DIR}/web/page_stamp.cmake
+    COMMENT "Checking the page's content for a first visit")
+add_custom_target(web_content DEPENDS ${ls_page_content}.laid ${ls_page_stamp})
+
 # The browser build has no linker's build id to name itself by, so it is named by its sources:
 # the content's check stamp kept in the page's storage then holds for this build only.
 set(ls_fingerprint_cpp ${CMAKE_BINARY_DIR}/generated/source_fingerprint.cpp)
@@ -39,11 +67,11 @@ target_link_options(game PRIVATE
     -sEXPORTED_FUNCTIONS=_main,_lastseat_probe,_lastseat_element_point
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
     -lopenal -lidbfs.js --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-    "SHELL:--exclude-file ${ls_music_wav}"
-    "SHELL:--preload-file ${ls_music_ogg}@/content/sounds/music.ogg")
-set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${ls_music_ogg})
-add_dependencies(game web_music)
+    "SHELL:--preload-file ${ls_page_content}@/content"
+    "SHELL:--preload-file ${ls_page_stamp}@/cache/content_check")
+set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js
+             ${ls_page_content}.laid ${ls_page_stamp})
+add_dependencies(game web_content)
 
 # The page's own files; the icon comes from packaging/.
 set(ls_page_files index.html manifest.webmanifest sw.js page.css page.js)

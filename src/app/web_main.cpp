@@ -35,6 +35,7 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kContentDir = "/content";
+constexpr const char* kShippedStamp = "/cache/content_check"; // packed with the content
 constexpr const char* kDataDir = "/data";
 
 struct WebGame {
@@ -204,11 +205,12 @@ int main(int argc, char** argv) {
     lsapp::Options options;
     options.ContentDir = kContentDir;
     options.DataDir = kDataDir;
-    // The content's check stamp is kept in the page's storage too: a returning visit of the same
-    // build skips the template check, most of the content's load.
+    // The build ships a check stamp for the content it packs, and the page keeps one in its
+    // storage for any other: a visit of the same build skips the template check, most of the
+    // content's load.
     std::string errors;
     if (!lsapp::LoadStampedContent(kContentDir, std::string(kDataDir) + "/cache/content_check",
-                                   game->Session.Library, errors)) {
+                                   game->Session.Library, errors, kShippedStamp)) {
         ls::web::ShowPageMessage("error", std::string("The game's content is broken: content in ") +
                                               kContentDir + " has errors:\n" + errors);
         return 1;

@@ -147,14 +147,14 @@ describe("the page", () => {
         }
     });
 
-    it("keeps the level reached, the font's bake and the content's check in IndexedDB across a reload", async () => {
+    it("keeps the level reached and the font's bake in IndexedDB across a reload, and checks no shipped content", async () => {
         const {context, page, log} = await fresh("?autoplay&debug");
         const atlas = "/data/cache/font_atlas.bin";
         try {
             await waitFirstFrame(page, 15000);
             assert.ok(log.some(l => l.includes("font atlas: baked")), log.join("\n"));
-            assert.ok(log.some(l => l.includes("content: checked (no stamp names it)")),
-                      log.join("\n"));
+            const shipped = "content: check skipped: it passed before (/cache/content_check)";
+            assert.ok(log.some(l => l.includes(shipped)), log.join("\n"));
             const won = await waitFor(page, s => s.level >= 2, 120000, "a level won");
             await page.waitForFunction(() => Module.lastseatSyncs > 0, {timeout: 10000});
             log.length = 0;
@@ -165,9 +165,7 @@ describe("the page", () => {
             assert.equal(again.labels.leveltxt, `Level ${again.level}`);
             assert.equal(again.storageKept, true);
             assert.ok(log.some(l => l.includes(`font atlas: read from ${atlas}`)), log.join("\n"));
-            assert.ok(log.some(l => l.includes(
-                          "content: check skipped: it passed before (/data/cache/content_check)")),
-                      log.join("\n"));
+            assert.ok(log.some(l => l.includes(shipped)), log.join("\n"));
         } finally {
             await context.close();
         }
