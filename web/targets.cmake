@@ -18,7 +18,6 @@ set(ls_music_ogg ${CMAKE_BINARY_DIR}/music.ogg)
 add_custom_command(OUTPUT ${ls_music_ogg}
     COMMAND ${LASTSEAT_OGGENC} -Q -q 3 -o ${ls_music_ogg} ${ls_music_wav}
     DEPENDS ${ls_music_wav} COMMENT "Encoding the music as Ogg Vorbis")
-add_custom_target(web_music DEPENDS ${ls_music_ogg})
 
 # The content as the page holds it (the music as Ogg Vorbis instead of its WAV), laid out once
 # here: it is what the package carries and what the stamp below is made for.

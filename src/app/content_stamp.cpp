@@ -144,7 +144,7 @@ bool LoadStampedContent(const fs::path& dir, const fs::path& stampFile, ls::Cont
     std::optional<uint64_t> passed;
     fs::path from;
     if (program) {
-        if ((passed = ReadContentStamp(stampFile, program)))
+        if (!stampFile.empty() && (passed = ReadContentStamp(stampFile, program)))
             from = stampFile;
         else if (!shippedStamp.empty() && (passed = ReadContentStamp(shippedStamp, program)))
             from = shippedStamp;
@@ -154,7 +154,7 @@ bool LoadStampedContent(const fs::path& dir, const fs::path& stampFile, ls::Cont
         if (skippedBy) *skippedBy = from;
         ls::Log::Debug("content: check skipped: it passed before (" + from.string() + ")");
     } else {
-        if (program) WriteContentStamp(stampFile, library.Hash(), program);
+        if (program && !stampFile.empty()) WriteContentStamp(stampFile, library.Hash(), program);
         ls::Log::Debug("content: checked (no stamp names it)");
     }
     return true;

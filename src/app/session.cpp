@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "app/content_stamp.hpp"
 #include "core/first_run.hpp"
 #include "core/register_game_types.hpp"
 #include "core/storage_keys.hpp"
@@ -119,10 +120,15 @@ Session::~Session() {
     Close();
 }
 
-bool Session::Open(const Options& options, ls::PlatformSetup setup, std::string& error) {
+bool Session::Open(const Options& options, ls::PlatformSetup setup, std::string& error,
+                   const ContentStamps& stamps) {
     if (!ContentDirectory(options, ContentDir, error)) return false;
     const fs::path& contentDir = ContentDir;
-    if (!LoadContent(contentDir, Library, error)) {
+    const bool loaded =
+        stamps.Kept.empty() && stamps.Shipped.empty()
+            ? LoadContent(contentDir, Library, error)
+            : LoadStampedContent(contentDir, stamps.Kept, Library, error, stamps.Shipped);
+    if (!loaded) {
         error = "content in " + contentDir.string() + " has errors:\n" + error;
         return false;
     }

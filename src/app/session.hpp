@@ -43,6 +43,14 @@ std::filesystem::path DataDirectory(const Options& options);
 bool LoadContent(const std::filesystem::path& dir, ls::ContentLibrary& library, std::string& errors,
                  std::optional<uint64_t> checkedBefore = {});
 
+// The check stamps by which a start may skip the content's template check (content_stamp.hpp):
+// the one kept in the data directory's cache/ and the one the build ships. Both empty: the
+// content is checked, and nothing is recorded.
+struct ContentStamps {
+    std::filesystem::path Kept;
+    std::filesystem::path Shipped;
+};
+
 struct Session {
     ls::ContentLibrary Library;
     std::unique_ptr<ls::World> World;
@@ -51,7 +59,8 @@ struct Session {
 
     ~Session();
     // Content, World, systems, assets and the starting scene "main".
-    bool Open(const Options& options, ls::PlatformSetup setup, std::string& error);
+    bool Open(const Options& options, ls::PlatformSetup setup, std::string& error,
+              const ContentStamps& stamps = {});
     // The same on content loaded and checked before (many runs share one library); `library`
     // must outlive the session.
     bool Open(ls::ContentLibrary& library, const Options& options, ls::PlatformSetup setup,

@@ -10,7 +10,6 @@
 #include <emscripten.h>
 
 #include "app/autoplay.hpp"
-#include "app/content_stamp.hpp"
 #include "app/game_probe.hpp"
 #include "app/session.hpp"
 #include "app/trace_hooks.hpp"
@@ -205,20 +204,14 @@ int main(int argc, char** argv) {
     lsapp::Options options;
     options.ContentDir = kContentDir;
     options.DataDir = kDataDir;
-    // The build ships a check stamp for the content it packs, and the page keeps one in its
-    // storage for any other: a visit of the same build skips the template check, most of the
-    // content's load.
-    std::string errors;
-    if (!lsapp::LoadStampedContent(kContentDir, std::string(kDataDir) + "/cache/content_check",
-                                   game->Session.Library, errors, kShippedStamp)) {
-        ls::web::ShowPageMessage("error", std::string("The game's content is broken: content in ") +
-                                              kContentDir + " has errors:\n" + errors);
-        return 1;
-    }
-    game->Session.ContentDir = kContentDir;
+    // The build ships a check stamp for the content it packs (and should its check not have run,
+    // the page keeps one in its storage): a visit of the same build skips the template check,
+    // most of the content's load.
+    const lsapp::ContentStamps stamps{std::string(kDataDir) + "/cache/content_check",
+                                      kShippedStamp};
     ls::PlatformSetup setup;
     setup.Audio = MakeAudio();
-    if (!game->Session.Open(game->Session.Library, options, std::move(setup), error)) {
+    if (!game->Session.Open(options, std::move(setup), error, stamps)) {
         ls::web::ShowPageMessage("error", "The game's content is broken: " + error);
         return 1;
     }

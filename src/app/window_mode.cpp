@@ -14,7 +14,6 @@
 
 #include <sys/resource.h>
 
-#include "app/content_stamp.hpp"
 #include "app/input_script.hpp"
 #include "app/modes.hpp"
 #include "app/session.hpp"
@@ -213,18 +212,14 @@ struct OpenedGame {
 // anything of SDL or GL: the sound card opens on a thread of its own once `sdlStarted` is ready.
 void OpenGame(Session& session, const Options& options, const std::filesystem::path& content,
               std::shared_future<void> sdlStarted, OpenedGame& out) {
-    const std::filesystem::path stamp = DataDirectory(options) / "cache" / "content_check";
+    Options found = options;
+    found.ContentDir = content; // as looked up before the window opened
     const std::filesystem::path shipped = ShippedCacheDirectory();
-    std::string errors;
-    if (!LoadStampedContent(content, stamp, session.Library, errors,
-                            shipped.empty() ? shipped : shipped / "content_check")) {
-        out.Error = "content in " + content.string() + " has errors:\n" + errors;
-        return;
-    }
-    session.ContentDir = content;
+    const ContentStamps stamps{DataDirectory(options) / "cache" / "content_check",
+                               shipped.empty() ? shipped : shipped / "content_check"};
     ls::PlatformSetup setup;
     setup.Audio = ls::desktop::MakeDesktopAudio(std::move(sdlStarted));
-    if (!session.Open(session.Library, options, std::move(setup), out.Error)) return;
+    if (!session.Open(found, std::move(setup), out.Error, stamps)) return;
     ls::World& world = *session.World;
     out.Rumble = ls::desktop::ConnectDesktopHaptics(world, false);
     ls::gl::FigurePoser::Install(world);

@@ -46,17 +46,11 @@ public:
     }
     AudioClipHandle LoadSharedClip(std::string_view name,
                                    const std::shared_ptr<const PcmData>& pcm) override {
-        auto clip = std::make_unique<Clip>();
-        clip->Name = std::string(name);
-        clip->Pcm = pcm;
-        return Add(std::move(clip));
+        return Add(name, pcm, nullptr);
     }
     AudioClipHandle LoadStreamedClip(std::string_view name,
                                      const std::shared_ptr<const SoundFile>& file) override {
-        auto clip = std::make_unique<Clip>();
-        clip->Name = std::string(name);
-        clip->Stream = file;
-        return Add(std::move(clip));
+        return Add(name, nullptr, file);
     }
 
     VoiceHandle StartVoice(AudioClipHandle clip, float volume, bool loop) override {
@@ -135,12 +129,14 @@ private:
         return v.OnReal ? static_cast<AudioDevice&>(*m_real) : m_silent;
     }
 
-    // On the opener thread: every clip loaded so far, converted for the opened mixer. The
-    // main thread goes on adding clips meanwhile; those that come after the last look get a
-    // pass of their own on a new thread (see Tick) before the mixer is taken over.
-    // Loads the clip on the mixer once it is open, else on the silent device, keeping its
-    // samples until the mixer takes them.
-    AudioClipHandle Add(std::unique_ptr<Clip> clip) {
+    // A clip of samples or of a file: loaded on the mixer once it is open, else on the silent
+    // device, keeping its samples until the mixer takes them.
+    AudioClipHandle Add(std::string_view name, std::shared_ptr<const PcmData> pcm,
+                        std::shared_ptr<const SoundFile> file) {
+        auto clip = std::make_unique<Clip>();
+        clip->Name = std::string(name);
+        clip->Pcm = std::move(pcm);
+        clip->Stream = std::move(file);
         if (m_real) {
             clip->Real = clip->LoadOn(*m_real, clip->Pcm);
             clip->Converted = true;
@@ -155,6 +151,9 @@ private:
         return AudioClipHandle(m_clips.size());
     }
 
+    // On the opener thread: every clip loaded so far, converted for the opened mixer. The
+    // main thread goes on adding clips meanwhile; those that come after the last look get a
+    // pass of their own on a new thread (see Tick) before the mixer is taken over.
     void ConvertClips() {
         for (size_t next = 0;; ++next) {
             Clip* clip = nullptr;

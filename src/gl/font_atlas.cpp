@@ -207,12 +207,10 @@ int PackShelves(std::vector<Baked>& baked, int width) {
     return height;
 }
 
-} // namespace
-
-namespace {
 // The reasons a kept bake is not read that are no fault of its file.
 const std::string kMissing = "missing";
 const std::string kStale = "made for another font file or bake";
+
 } // namespace
 
 void FontAtlas::LogSource() const {
