@@ -4,6 +4,8 @@
 // BM_DrawLevel draws level 1 of content/ a second into the run, scene and HUD, as the window
 // does; BM_DrawCubes draws the same size with the least a renderer can do (cube_program.hpp),
 // in the same run, so the two compare. LASTSEAT_LEVEL_PNG and LASTSEAT_CUBES_PNG write them.
+// submit_ms is the drawing thread's time in the draw calls: the rest of the wall time is the
+// rasteriser's threads finishing the pixels after the last of them.
 // BM_FirstFrame is the renderer's share of the time from start to the first frame shown: a GL
 // context, the shaders, the font atlas and one frame drawn. peak_rss_mb is the process's peak.
 
@@ -99,6 +101,13 @@ void ReturnFreedHeap() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+// Milliseconds since some fixed point, for timing a stretch of one iteration.
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 double PeakRssMb() {
@@ -324,11 +333,15 @@ void BM_DrawLevel(benchmark::State& state) {
     }
     const RenderFrame& frame = level->World->GetSystem<RenderGather>()->Frame();
     const double cpuBefore = ProcessCpuMs();
+    double submitMs = 0;
     for (auto _ : state) {
+        const double start = NowMs();
         renderer.Draw(frame, width, height);
+        submitMs += NowMs() - start;
         glFinish();
     }
     state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / double(state.iterations());
+    state.counters["submit_ms"] = submitMs / double(state.iterations());
     const gl::RenderStats stats = renderer.LastStats();
     state.counters["draw_calls"] = stats.DrawCalls;
     state.counters["meshes"] = stats.MeshInstances;
@@ -358,11 +371,15 @@ void BM_DrawCubes(benchmark::State& state) {
         return;
     }
     const double cpuBefore = ProcessCpuMs();
+    double submitMs = 0;
     for (auto _ : state) {
+        const double start = NowMs();
         cubes.Draw(width, height);
+        submitMs += NowMs() - start;
         glFinish();
     }
     state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / double(state.iterations());
+    state.counters["submit_ms"] = submitMs / double(state.iterations());
     state.counters["cubes"] = bench::CubeProgram::kCubes;
     state.counters["peak_rss_mb"] = PeakRssMb(); // alone (--benchmark_filter) for its own figure
     if (const char* png = std::getenv("LASTSEAT_CUBES_PNG")) {
