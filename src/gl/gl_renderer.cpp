@@ -329,8 +329,14 @@ struct GlRenderer::Impl {
     GLuint AtlasTexture = 0;
 
     // Per-frame scratch, kept to avoid allocating every frame.
-    // (mesh x detail) x see-through x mirrored
-    static constexpr int BucketCount = PrimitiveMeshCount * PrimitiveDetailCount * 4;
+    // (mesh x detail) x kind x mirrored. A shape wholly past the fog's end (all the fog's colour)
+    // is drawn after the others of its kind: see Draw.
+    enum class MeshKind { Opaque, InFog, SeeThrough };
+    static constexpr int MeshKinds = 3;
+    static constexpr int BucketCount = PrimitiveMeshCount * PrimitiveDetailCount * MeshKinds * 2;
+    static size_t BucketOf(size_t form, MeshKind kind, size_t mirrored) {
+        return (form * MeshKinds + size_t(kind)) * 2 + mirrored;
+    }
     float ViewportHeight = 1;
     std::array<std::vector<MeshInstance>, BucketCount> Buckets;
     std::vector<MeshInstance> MeshUpload;
@@ -351,7 +357,11 @@ struct GlRenderer::Impl {
     void Draw(const RenderFrame& frame, int width, int height);
 
     void SetCommon(GLuint program, const RenderFrame& frame, const CameraMatrices& camera);
-    void DrawMeshes(const RenderFrame& frame, const CameraMatrices& camera, bool seeThrough);
+    void SortMeshes(const RenderFrame& frame, const CameraMatrices& camera);
+    // The buckets of one kind, for the forms from `firstForm` to before `endForm`; true when it
+    // drew any.
+    bool DrawMeshes(const RenderFrame& frame, const CameraMatrices& camera, MeshKind kind,
+                    size_t firstForm = 0, size_t endForm = SIZE_MAX);
     void DrawSky(const RenderFrame& frame, const CameraMatrices& camera);
     void DrawSprites(const RenderFrame& frame, const CameraMatrices& camera);
     void DrawLabels(const RenderFrame& frame, const CameraMatrices& camera);
@@ -573,62 +583,69 @@ void GlRenderer::Impl::SetCommon(GLuint program, const RenderFrame& frame,
     glUniform3f(glGetUniformLocation(program, "uFogColor"), fog.color.r, fog.color.g, fog.color.b);
 }
 
-void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices& camera,
-                                  bool seeThrough) {
-    if (!seeThrough) {
-        // Sort every mesh into its bucket once, for both passes.
-        for (auto& b : Buckets)
-            b.clear();
-        const Frustum frustum(camera.ViewProjection);
-        const DetailChooser detail(camera, ViewportHeight, frame.fog);
-        const FogHiding fogHiding(camera, frame.fog, frame.sky);
-        for (const MeshDraw& d : frame.meshes) {
-            if (d.color.a <= 0) continue;
-            const auto mesh = size_t(d.mesh);
-            if (mesh >= size_t(PrimitiveMeshCount)) continue;
-            const glm::vec3 centre(d.model[3]);
-            const glm::vec3 axes = AxisScales(d.model);
-            const float scale = std::max({axes.x, axes.y, axes.z});
-            const float bound = kBoundingRadius[mesh] * scale;
-            if (!frustum.MayShow(centre, bound) || !frustum.MayShow(d.model, kHalfExtents[mesh])) {
-                ++Stats.MeshesCulled;
-                continue;
-            }
-            const float distance = glm::length(centre - camera.Position);
-            if (fogHiding.Hides(centre, distance, bound)) {
-                ++Stats.MeshesInFog;
-                continue;
-            }
-            const size_t form =
-                mesh * PrimitiveDetailCount + size_t(detail.For(d.mesh, distance, bound, axes));
-            const float det = glm::determinant(glm::mat3(d.model));
-            const size_t bucket = form * 4 + (d.color.a < 1.0f ? 2 : 0) + (det < 0 ? 1 : 0);
-            Buckets[bucket].push_back({d.model, ToVec4(d.color)});
+// Each mesh into its bucket, once for every pass, and all buckets into the instance buffer.
+void GlRenderer::Impl::SortMeshes(const RenderFrame& frame, const CameraMatrices& camera) {
+    for (auto& b : Buckets)
+        b.clear();
+    const Frustum frustum(camera.ViewProjection);
+    const DetailChooser detail(camera, ViewportHeight, frame.fog);
+    const FogHiding fogHiding(camera, frame.fog, frame.sky);
+    const float allFog = AllFog(frame.fog);
+    for (const MeshDraw& d : frame.meshes) {
+        if (d.color.a <= 0) continue;
+        const auto mesh = size_t(d.mesh);
+        if (mesh >= size_t(PrimitiveMeshCount)) continue;
+        const glm::vec3 centre(d.model[3]);
+        const glm::vec3 axes = AxisScales(d.model);
+        const float scale = std::max({axes.x, axes.y, axes.z});
+        const float bound = kBoundingRadius[mesh] * scale;
+        if (!frustum.MayShow(centre, bound) || !frustum.MayShow(d.model, kHalfExtents[mesh])) {
+            ++Stats.MeshesCulled;
+            continue;
         }
-        for (size_t b = 2; b < Buckets.size(); b += 4) {
-            for (size_t mirrored = 0; mirrored < 2; ++mirrored) {
-                auto& list = Buckets[b + mirrored];
-                const glm::vec3 eye = camera.Position;
-                std::sort(list.begin(), list.end(),
-                          [&](const MeshInstance& x, const MeshInstance& y) {
-                              const glm::vec3 px(x.Model[3]), py(y.Model[3]);
-                              return glm::dot(px - eye, px - eye) > glm::dot(py - eye, py - eye);
-                          });
-            }
+        const float distance = glm::length(centre - camera.Position);
+        if (fogHiding.Hides(centre, distance, bound)) {
+            ++Stats.MeshesInFog;
+            continue;
         }
-        MeshUpload.clear();
-        for (size_t b = 0; b < Buckets.size(); ++b) {
-            MeshBucketStart[b] = MeshUpload.size();
-            MeshUpload.insert(MeshUpload.end(), Buckets[b].begin(), Buckets[b].end());
-        }
-        if (MeshUpload.empty()) return;
-        Upload(MeshInstanceVbo, MeshUpload.data(), MeshUpload.size() * sizeof(MeshInstance));
+        const size_t form =
+            mesh * PrimitiveDetailCount + size_t(detail.For(d.mesh, distance, bound, axes));
+        const float det = glm::determinant(glm::mat3(d.model));
+        const MeshKind kind = d.color.a < 1.0f            ? MeshKind::SeeThrough
+                              : distance - bound > allFog ? MeshKind::InFog
+                                                          : MeshKind::Opaque;
+        Buckets[BucketOf(form, kind, det < 0 ? 1 : 0)].push_back({d.model, ToVec4(d.color)});
     }
-    if (MeshUpload.empty()) return;
+    const glm::vec3 eye = camera.Position;
+    for (size_t form = 0; form < Meshes.size(); ++form)
+        for (size_t mirrored = 0; mirrored < 2; ++mirrored) {
+            auto& list = Buckets[BucketOf(form, MeshKind::SeeThrough, mirrored)];
+            std::sort(list.begin(), list.end(), [&](const MeshInstance& x, const MeshInstance& y) {
+                const glm::vec3 px(x.Model[3]), py(y.Model[3]);
+                return glm::dot(px - eye, px - eye) > glm::dot(py - eye, py - eye);
+            });
+        }
+    MeshUpload.clear();
+    for (size_t b = 0; b < Buckets.size(); ++b) {
+        MeshBucketStart[b] = MeshUpload.size();
+        MeshUpload.insert(MeshUpload.end(), Buckets[b].begin(), Buckets[b].end());
+    }
+    if (!MeshUpload.empty())
+        Upload(MeshInstanceVbo, MeshUpload.data(), MeshUpload.size() * sizeof(MeshInstance));
+}
+
+bool GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices& camera,
+                                  MeshKind kind, size_t firstForm, size_t endForm) {
+    endForm = std::min(endForm, Meshes.size());
+    size_t instances = 0;
+    for (size_t form = firstForm; form < endForm; ++form)
+        instances +=
+            Buckets[BucketOf(form, kind, 0)].size() + Buckets[BucketOf(form, kind, 1)].size();
+    if (instances == 0) return false;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    if (seeThrough) {
+    if (kind == MeshKind::SeeThrough) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -646,10 +663,10 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices
     glUniform3fv(glGetUniformLocation(MeshProgram, "uAmbient"), 1, glm::value_ptr(ambient));
 
     glBindBuffer(GL_ARRAY_BUFFER, MeshInstanceVbo);
-    for (size_t form = 0; form < Meshes.size(); ++form) {
+    for (size_t form = firstForm; form < endForm; ++form) {
         const GpuMesh& gpu = Meshes[form];
-        for (int mirrored = 0; mirrored < 2; ++mirrored) {
-            const size_t bucket = form * 4 + (seeThrough ? 2 : 0) + size_t(mirrored);
+        for (size_t mirrored = 0; mirrored < 2; ++mirrored) {
+            const size_t bucket = BucketOf(form, kind, mirrored);
             const auto count = GLsizei(Buckets[bucket].size());
             if (count == 0) continue;
             glBindVertexArray(gpu.Vao);
@@ -658,30 +675,22 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices
                 PointFloats(2 + c, 4, sizeof(MeshInstance),
                             base + offsetof(MeshInstance, Model) + c * sizeof(glm::vec4));
             PointFloats(6, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, Color));
-            if (gpu.Closed) {
+            if (gpu.Closed)
                 glEnable(GL_CULL_FACE);
-                // Our triangles wind clockwise on screen seen from outside; a mirroring
-                // matrix turns that round.
-                glFrontFace(mirrored ? GL_CCW : GL_CW);
-            } else {
+            else
                 glDisable(GL_CULL_FACE);
-                glFrontFace(mirrored ? GL_CCW : GL_CW);
-            }
+            // Our triangles wind clockwise on screen seen from outside; a mirroring matrix
+            // turns that round.
+            glFrontFace(mirrored ? GL_CCW : GL_CW);
             glDrawElementsInstanced(GL_TRIANGLES, gpu.IndexCount, GL_UNSIGNED_SHORT, nullptr,
                                     count);
             CountDraw(Stats.MeshDrawCalls, gpu.IndexCount / 3 * count);
             Stats.MeshInstances += count;
         }
-        // The opaque boxes are a street's ground, paths and buildings: most of the frame's
-        // pixels. A software rasteriser only starts on a frame's pixels when it is flushed, so
-        // they are handed to its threads here, to fill while this thread sets up the rest
-        // (figures, sky, HUD); a GPU's driver only sends its commands a little early.
-        if (!seeThrough && form == size_t(PrimitiveMesh::Box) * PrimitiveDetailCount &&
-            (Buckets[form * 4].size() + Buckets[form * 4 + 1].size()) > 0)
-            glFlush();
     }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
+    return true;
 }
 
 void GlRenderer::Impl::DrawSky(const RenderFrame& frame, const CameraMatrices& camera) {
@@ -868,9 +877,20 @@ void GlRenderer::Impl::Draw(const RenderFrame& frame, int width, int height) {
 
     const CameraMatrices camera =
         ComputeCamera(frame.camera, float(mapping.Viewport.z) / float(mapping.Viewport.w));
-    DrawMeshes(frame, camera, false);
+    SortMeshes(frame, camera);
+    // The opaque boxes are a street's ground, paths and buildings: most of the frame's pixels.
+    // A software rasteriser only starts on a frame's pixels when it is flushed, so they are
+    // handed to its threads first, to fill while this thread sets up the rest (figures, sky,
+    // HUD); a GPU's driver only sends its commands a little early. The shapes wholly past the
+    // fog's end come after the nearer ones: on a long street they are half the shapes but few
+    // of the pixels, so the threads start that much sooner. Their pixels are all the fog's
+    // colour, and a nearer shape covers them by its depth whichever is drawn first.
+    const size_t afterBoxes = (size_t(PrimitiveMesh::Box) + 1) * PrimitiveDetailCount;
+    if (DrawMeshes(frame, camera, MeshKind::Opaque, 0, afterBoxes)) glFlush();
+    DrawMeshes(frame, camera, MeshKind::Opaque, afterBoxes);
+    DrawMeshes(frame, camera, MeshKind::InFog);
     DrawSky(frame, camera);
-    DrawMeshes(frame, camera, true);
+    DrawMeshes(frame, camera, MeshKind::SeeThrough);
     DrawSprites(frame, camera);
     DrawLabels(frame, camera);
     DrawBillboards(frame, camera);

@@ -248,6 +248,12 @@ TEST(GlRenderer, FogMeltsFarObjectsIntoTheFogColour) {
     f.meshes.push_back({PrimitiveMesh::Box, Place({-1.5f, 1, 10}, {2, 2, 1}), red});
     f.meshes.push_back({PrimitiveMesh::Box, Place({3, 1, 40}, {4, 4, 1}), red});
     f.meshes.push_back({PrimitiveMesh::Box, Place({12, 8, 90}, {8, 8, 1}), red});
+    // A blue block in front of the far wall: the wall, wholly in the fog, is drawn after it
+    // and stays behind it.
+    const glm::vec3 blockProbe{3.35f, 2.68f, 30};
+    const Color blue(0.1f, 0.2f, 0.8f);
+    f.meshes.push_back(
+        {PrimitiveMesh::Box, Place(blockProbe + glm::vec3(0, 0, 0.5f), {1, 1, 1}), blue});
     f.light.direction = {0, 0, 1}; // straight onto the walls' faces
     gl->Renderer.Draw(f, W, H);
     const std::vector<uint8_t> image = gl->Context->ReadRgba();
@@ -265,6 +271,15 @@ TEST(GlRenderer, FogMeltsFarObjectsIntoTheFogColour) {
                       litRed.b + (f.fog.color.b - litRed.b) * fogAtMiddle};
     EXPECT_TRUE(Near(at(midProbe), ToRgb(mixed), 3));
     EXPECT_TRUE(Near(at(farProbe), ToRgb(f.fog.color), 2));
+    const glm::ivec2 wallBehind = Project(f, {10, 6, 89.5f}, W, H),
+                     block = Project(f, blockProbe, W, H);
+    ASSERT_LE(glm::abs(wallBehind - block).x + glm::abs(wallBehind - block).y, 1);
+    const Color litBlue = Lit(blue, {0, 0, -1}, f.light);
+    const float fogAtBlock = (glm::length(blockProbe - f.camera.position) - 20) / 40;
+    const Color blockSeen{litBlue.r + (f.fog.color.r - litBlue.r) * fogAtBlock,
+                          litBlue.g + (f.fog.color.g - litBlue.g) * fogAtBlock,
+                          litBlue.b + (f.fog.color.b - litBlue.b) * fogAtBlock};
+    EXPECT_TRUE(Near(at(blockProbe), ToRgb(blockSeen), 3));
 
     // Fog switched off shows the far wall in its own colour.
     f.fog.enabled = false;
