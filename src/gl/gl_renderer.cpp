@@ -358,9 +358,8 @@ struct GlRenderer::Impl {
 
     void SetCommon(GLuint program, const RenderFrame& frame, const CameraMatrices& camera);
     void SortMeshes(const RenderFrame& frame, const CameraMatrices& camera);
-    // The buckets of one kind, for the forms from `firstForm` to before `endForm`; true when it
-    // drew any.
-    bool DrawMeshes(const RenderFrame& frame, const CameraMatrices& camera, MeshKind kind,
+    // The buckets of one kind, for the forms from `firstForm` to before `endForm`.
+    void DrawMeshes(const RenderFrame& frame, const CameraMatrices& camera, MeshKind kind,
                     size_t firstForm = 0, size_t endForm = SIZE_MAX);
     void DrawSky(const RenderFrame& frame, const CameraMatrices& camera);
     void DrawSprites(const RenderFrame& frame, const CameraMatrices& camera);
@@ -634,14 +633,14 @@ void GlRenderer::Impl::SortMeshes(const RenderFrame& frame, const CameraMatrices
         Upload(MeshInstanceVbo, MeshUpload.data(), MeshUpload.size() * sizeof(MeshInstance));
 }
 
-bool GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices& camera,
+void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices& camera,
                                   MeshKind kind, size_t firstForm, size_t endForm) {
     endForm = std::min(endForm, Meshes.size());
     size_t instances = 0;
     for (size_t form = firstForm; form < endForm; ++form)
         instances +=
             Buckets[BucketOf(form, kind, 0)].size() + Buckets[BucketOf(form, kind, 1)].size();
-    if (instances == 0) return false;
+    if (instances == 0) return;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -690,7 +689,6 @@ bool GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices
     }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
-    return true;
 }
 
 void GlRenderer::Impl::DrawSky(const RenderFrame& frame, const CameraMatrices& camera) {
@@ -878,18 +876,20 @@ void GlRenderer::Impl::Draw(const RenderFrame& frame, int width, int height) {
     const CameraMatrices camera =
         ComputeCamera(frame.camera, float(mapping.Viewport.z) / float(mapping.Viewport.w));
     SortMeshes(frame, camera);
-    // The opaque boxes are a street's ground, paths and buildings: most of the frame's pixels.
-    // A software rasteriser only starts on a frame's pixels when it is flushed, so they are
-    // handed to its threads first, to fill while this thread sets up the rest (figures, sky,
-    // HUD); a GPU's driver only sends its commands a little early. The shapes wholly past the
-    // fog's end come after the nearer ones: on a long street they are half the shapes but few
-    // of the pixels, so the threads start that much sooner. Their pixels are all the fog's
-    // colour, and a nearer shape covers them by its depth whichever is drawn first.
+    // The opaque boxes are a street's ground, paths and buildings, and with the sky they are
+    // most of the frame's pixels. A software rasteriser only starts on a frame's pixels when it
+    // is flushed, so they are handed to its threads first, to fill while this thread sets up the
+    // rest (figures, the far street, HUD); a GPU's driver only sends its commands a little
+    // early. The sky writes no depth, so an opaque shape drawn after it still covers it. The
+    // shapes wholly past the fog's end come last of the opaque ones: on a long street they are
+    // half the shapes but few of the pixels. They are all the fog's colour, and a nearer shape
+    // covers them by its depth whichever is drawn first.
     const size_t afterBoxes = (size_t(PrimitiveMesh::Box) + 1) * PrimitiveDetailCount;
-    if (DrawMeshes(frame, camera, MeshKind::Opaque, 0, afterBoxes)) glFlush();
+    DrawMeshes(frame, camera, MeshKind::Opaque, 0, afterBoxes);
+    DrawSky(frame, camera);
+    glFlush();
     DrawMeshes(frame, camera, MeshKind::Opaque, afterBoxes);
     DrawMeshes(frame, camera, MeshKind::InFog);
-    DrawSky(frame, camera);
     DrawMeshes(frame, camera, MeshKind::SeeThrough);
     DrawSprites(frame, camera);
     DrawLabels(frame, camera);
