@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "gl/gl_api.hpp"
@@ -329,8 +330,8 @@ struct GlRenderer::Impl {
     GLuint AtlasTexture = 0;
 
     // Per-frame scratch, kept to avoid allocating every frame.
-    // (mesh x detail) x kind x mirrored. A shape wholly past the fog's end (all the fog's colour)
-    // is drawn after the others of its kind: see Draw.
+    // (mesh x detail) x kind x mirrored. InFog holds the opaque shapes wholly past the fog's
+    // end, all the fog's colour, which are drawn after the other opaque ones: see Draw.
     enum class MeshKind { Opaque, InFog, SeeThrough };
     static constexpr int MeshKinds = 3;
     static constexpr int BucketCount = PrimitiveMeshCount * PrimitiveDetailCount * MeshKinds * 2;
