@@ -33,8 +33,9 @@ bool WriteContentStamp(const std::filesystem::path& file, uint64_t contentHash,
 
 // LoadContent (session.hpp) that skips the template check when this content passed it before:
 // as `stampFile` says (the data directory's, written here after a check passes), else as
-// `shippedStamp` says (made by the build, only read). `skippedBy` is set to the stamp that let
-// the check be skipped, and left empty when the content was checked.
+// `shippedStamp` says (made by the build, only read). A stamp path left empty is neither read nor
+// written. `skippedBy` is set to the stamp that let the check be skipped, and left empty when
+// the content was checked.
 bool LoadStampedContent(const std::filesystem::path& dir, const std::filesystem::path& stampFile,
                         ls::ContentLibrary& library, std::string& errors,
                         const std::filesystem::path& shippedStamp = {},

@@ -124,11 +124,7 @@ bool Session::Open(const Options& options, ls::PlatformSetup setup, std::string&
                    const ContentStamps& stamps) {
     if (!ContentDirectory(options, ContentDir, error)) return false;
     const fs::path& contentDir = ContentDir;
-    const bool loaded =
-        stamps.Kept.empty() && stamps.Shipped.empty()
-            ? LoadContent(contentDir, Library, error)
-            : LoadStampedContent(contentDir, stamps.Kept, Library, error, stamps.Shipped);
-    if (!loaded) {
+    if (!LoadStampedContent(contentDir, stamps.Kept, Library, error, stamps.Shipped)) {
         error = "content in " + contentDir.string() + " has errors:\n" + error;
         return false;
     }

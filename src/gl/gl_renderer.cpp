@@ -583,7 +583,8 @@ void GlRenderer::Impl::SetCommon(GLuint program, const RenderFrame& frame,
     glUniform3f(glGetUniformLocation(program, "uFogColor"), fog.color.r, fog.color.g, fog.color.b);
 }
 
-// Each mesh into its bucket, once for every pass, and all buckets into the instance buffer.
+// Each mesh into its bucket, once for every pass, all buckets into the instance buffer, and the
+// mesh program's uniforms.
 void GlRenderer::Impl::SortMeshes(const RenderFrame& frame, const CameraMatrices& camera) {
     for (auto& b : Buckets)
         b.clear();
@@ -630,8 +631,18 @@ void GlRenderer::Impl::SortMeshes(const RenderFrame& frame, const CameraMatrices
         MeshBucketStart[b] = MeshUpload.size();
         MeshUpload.insert(MeshUpload.end(), Buckets[b].begin(), Buckets[b].end());
     }
-    if (!MeshUpload.empty())
-        Upload(MeshInstanceVbo, MeshUpload.data(), MeshUpload.size() * sizeof(MeshInstance));
+    if (MeshUpload.empty()) return;
+    Upload(MeshInstanceVbo, MeshUpload.data(), MeshUpload.size() * sizeof(MeshInstance));
+
+    // The mesh program's uniforms, for every pass of the frame.
+    SetCommon(MeshProgram, frame, camera);
+    glm::vec3 lightDir = frame.light.direction;
+    lightDir =
+        glm::dot(lightDir, lightDir) > 1e-12f ? glm::normalize(lightDir) : glm::vec3(0, -1, 0);
+    glUniform3fv(glGetUniformLocation(MeshProgram, "uLightDir"), 1, glm::value_ptr(lightDir));
+    const glm::vec3 lightColor = ToVec3(frame.light.color), ambient = ToVec3(frame.light.ambient);
+    glUniform3fv(glGetUniformLocation(MeshProgram, "uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(glGetUniformLocation(MeshProgram, "uAmbient"), 1, glm::value_ptr(ambient));
 }
 
 void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices& camera,
@@ -653,15 +664,7 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& frame, const CameraMatrices
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
-    SetCommon(MeshProgram, frame, camera);
-    glm::vec3 lightDir = frame.light.direction;
-    lightDir =
-        glm::dot(lightDir, lightDir) > 1e-12f ? glm::normalize(lightDir) : glm::vec3(0, -1, 0);
-    glUniform3fv(glGetUniformLocation(MeshProgram, "uLightDir"), 1, glm::value_ptr(lightDir));
-    const glm::vec3 lightColor = ToVec3(frame.light.color), ambient = ToVec3(frame.light.ambient);
-    glUniform3fv(glGetUniformLocation(MeshProgram, "uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(glGetUniformLocation(MeshProgram, "uAmbient"), 1, glm::value_ptr(ambient));
-
+    glUseProgram(MeshProgram); // its uniforms are set once a frame, by SortMeshes
     glBindBuffer(GL_ARRAY_BUFFER, MeshInstanceVbo);
     for (size_t form = firstForm; form < endForm; ++form) {
         const GpuMesh& gpu = Meshes[form];
